@@ -1,0 +1,24 @@
+#include "engine/base/Random.h"
+
+#include <random>
+
+namespace engine {
+namespace random {
+namespace {
+std::mt19937& gen() {
+  static std::mt19937 g(5489u);
+  return g;
+}
+}  // namespace
+
+void seed(uint32_t s) { gen().seed(s); }
+uint32_t next() { return static_cast<uint32_t>(gen()()); }
+int intInclusive(int a, int b) {
+  if (b <= a) return a;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
+  return static_cast<int>(a + static_cast<int64_t>(next() % span));
+}
+double unit() { return next() / 4294967296.0; }
+
+}  // namespace random
+}  // namespace engine
