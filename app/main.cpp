@@ -1,0 +1,199 @@
+// The pellowick executable: the game on the desktop, or a scripted headless session.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DemoApplication.h"
+#include "engine/app/Engine.h"
+#include "engine/app/ScriptDriver.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: pellowick [--headless | --offscreen | --window] [--data-dir DIR] [--seed N]\n"
+    "                 [--frames N | --seconds S] [--script FILE]\n"
+    "  --headless     no window, fixed 1/60 s frames on a fake clock\n"
+    "  --offscreen    like --headless, rendered with OpenGL ES offscreen (screenshots)\n"
+    "  --window       a desktop window (the default)\n"
+    "  --data-dir DIR the writable folder for settings and saves (default: the user's data folder)\n"
+    "  --seed N       random seed (default: from the clock)\n"
+    "  --frames N     stop after N frames; --seconds S: after S seconds of frames\n"
+    "  --script FILE  play input from FILE, one command a line (see README)\n";
+
+struct Args {
+  engine::Backend backend = engine::Backend::Window;
+  bool backendGiven = false;
+  std::string dataDir, script;
+  uint32_t seed = 0;
+  long frames = -1;
+};
+
+bool parseLong(const char* s, long min, long max, long* out) {
+  if (!s || !*s) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (errno || *end || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+bool parseSeconds(const char* s, long* frames) {
+  if (!s || !*s) return false;
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  if (*end || !std::isfinite(v) || v < 0 || v > 86400) return false;
+  *frames = std::lround(v * 60);
+  return true;
+}
+
+// Returns 0 on success, or the exit status to stop with.
+int parseArgs(int argc, char** argv, Args* a) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto need = [&](const char* what) {
+      if (!next) std::fprintf(stderr, "pellowick: %s needs %s\n", arg.c_str(), what);
+      return next != nullptr;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return -1;
+    } else if (arg == "--headless" || arg == "--offscreen" || arg == "--window") {
+      if (a->backendGiven) {
+        std::fprintf(stderr, "pellowick: choose one of --headless, --offscreen, --window\n");
+        return 2;
+      }
+      a->backendGiven = true;
+      a->backend = arg == "--headless"    ? engine::Backend::Null
+                   : arg == "--offscreen" ? engine::Backend::Offscreen
+                                          : engine::Backend::Window;
+    } else if (arg == "--data-dir") {
+      if (!need("a folder")) return 2;
+      a->dataDir = next;
+      ++i;
+    } else if (arg == "--script") {
+      if (!need("a file")) return 2;
+      a->script = next;
+      ++i;
+    } else if (arg == "--seed") {
+      long v;
+      if (!need("a number") || !parseLong(next, 0, 4294967295L, &v)) {
+        std::fprintf(stderr, "pellowick: --seed takes a whole number from 0 to 4294967295\n");
+        return 2;
+      }
+      a->seed = static_cast<uint32_t>(v);
+      ++i;
+    } else if (arg == "--frames") {
+      if (!need("a number") || !parseLong(next, 0, 100000000L, &a->frames)) {
+        std::fprintf(stderr, "pellowick: --frames takes a whole number of frames\n");
+        return 2;
+      }
+      ++i;
+    } else if (arg == "--seconds") {
+      if (!need("a number") || !parseSeconds(next, &a->frames)) {
+        std::fprintf(stderr, "pellowick: --seconds takes a number of seconds (0 to 86400)\n");
+        return 2;
+      }
+      ++i;
+    } else {
+      std::fprintf(stderr, "pellowick: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  return 0;
+}
+
+bool isDir(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "Resources/" next to the executable, else the source tree's.
+std::string contentRoot(const char* argv0) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0);
+  std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
+  if (isDir(dir + "Resources")) return dir + "Resources/";
+  return std::string(PW_RESOURCES_DIR) + "/";
+}
+
+// Command-line paths are relative to the working folder, not the content search paths.
+std::string absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+// The user's data folder, as the desktop conventions place it.
+std::string defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/pellowick/";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.local/share/pellowick/";
+  return "/tmp/pellowick/";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  int status = parseArgs(argc, argv, &args);
+  if (status == -1) return 0;
+  if (status != 0) return status;
+
+  if (args.backend != engine::Backend::Null) {
+    // Only the null backend is built so far.
+    if (args.backendGiven) {
+      std::fprintf(stderr, "pellowick: %s mode is not built yet; use --headless\n",
+                   engine::backendName(args.backend));
+      return 2;
+    }
+    std::fprintf(stderr,
+                 "pellowick: the desktop window is not built yet; playing headless instead\n");
+    args.backend = engine::Backend::Null;
+    if (args.frames < 0 && args.script.empty()) args.frames = 5 * 60;
+  }
+
+  engine::EngineOptions options;
+  options.backend = args.backend;
+  options.contentRoot = contentRoot(argv[0]);
+  options.writablePath = args.dataDir.empty() ? defaultDataDir() : absolute(args.dataDir);
+  options.seed = args.seed;
+
+  engine::Engine eng(options);
+  if (!eng.start()) {
+    std::fprintf(stderr, "pellowick: the engine could not start\n");
+    return 1;
+  }
+  auto app = std::make_unique<demo::DemoApplication>();
+  if (!eng.launch(std::move(app))) {
+    std::fprintf(stderr, "pellowick: the game could not launch\n");
+    return 1;
+  }
+
+  // The first frame shows the first scene before any input arrives, as on a screen.
+  eng.step(engine::ScriptDriver::kFrame);
+
+  status = 0;
+  if (!args.script.empty()) status = engine::ScriptDriver::runFile(eng, absolute(args.script));
+  if (status == 0 && eng.isStarted()) {
+    long frames = args.frames >= 0 ? args.frames : (args.script.empty() ? 60 : 0);
+    for (long i = 0; i < frames; ++i) eng.step(engine::ScriptDriver::kFrame);
+  }
+  if (eng.isStarted()) {
+    // As a phone does before its process ends: the background step saves, then shutdown.
+    eng.background();
+    eng.shutdown();
+  }
+  return status;
+}
