@@ -40,5 +40,12 @@ function(pw_tests name)
   target_compile_definitions(${name} PRIVATE PW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              PW_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/Resources")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${ARG_LABEL};${ARG_LABELS}" TIMEOUT 600)
+                       PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600)
+  # A list value cannot pass through gtest_discover_tests' PROPERTIES (it is split into
+  # separate arguments), so extra labels are set by a script run after the discovery.
+  if(ARG_LABELS)
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL};${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  endif()
 endfunction()
