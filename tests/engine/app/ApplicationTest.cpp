@@ -1,0 +1,192 @@
+// Application base: background/foreground pairs with the settings flush, shutdown order.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+// What is on disk, read past the store's memory.
+std::optional<std::string> storedValue(const std::string& db, const std::string& key) {
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    return std::nullopt;
+  }
+  std::optional<std::string> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, "SELECT value FROM kv WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(st, 0);
+      out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
+
+struct Recorder : Node {
+  float maxDt = 0;
+  void update(float dt) override { maxDt = std::max(maxDt, dt); }
+};
+
+// Pauses the director in the background as the game does.
+struct PausingApp : Application {
+  std::vector<std::string>* log;
+  std::string db;
+  explicit PausingApp(std::vector<std::string>* l, std::string dbPath) : log(l), db(std::move(dbPath)) {}
+  bool launch() override {
+    log->push_back("launch");
+    return true;
+  }
+  void enterBackground() override {
+    Director::instance().pause();
+    Settings::instance().setInt("bg_count", Settings::instance().getInt("bg_count") + 1);
+    // the engine flushes after this handler returns, not before
+    log->push_back(storedValue(db, "bg_count") ? "background(flushed early)" : "background");
+  }
+  void enterForeground() override {
+    log->push_back("foreground");
+    Director::instance().resume();
+  }
+};
+
+}  // namespace
+
+TEST(Application, BackgroundForegroundPairsFlushAndNoLargeDt) {
+  std::vector<std::string> log;
+  Harness h;
+  std::string db = h.writablePath() + "settings.db";
+  PausingApp app(&log, db);
+  h.launch(app);
+  EXPECT_EQ(Application::current(), &app);
+  auto* r = new Recorder;
+  r->autorelease();
+  h.show(r);
+  r->scheduleUpdate();
+  h.step(3);
+
+  h.foreground();  // not in the background: ignored
+  h.background();
+  h.background();  // already there: ignored
+  EXPECT_EQ(storedValue(db, "bg_count"), std::optional<std::string>("1"));
+  int64_t before = unixTime();
+  h.clock().advanceWall(250);
+  EXPECT_EQ(unixTime(), before + 250);
+  h.foreground();
+  h.step(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"launch", "background", "foreground"}));
+  EXPECT_LE(r->maxDt, 1.0f / 60 + 1e-6f);
+}
+
+TEST(Application, LanguageComesFromTheHarness) {
+  struct Cases {
+    Language language;
+    const char* code;
+  } cases[] = {{Language::Korean, "ko"}, {Language::English, "en"}, {Language::Japanese, "ja"}};
+  for (auto& c : cases) {
+    HarnessOptions o;
+    o.language = c.language;
+    Harness h(o);
+    struct Quiet : Application {
+      bool launch() override { return true; }
+      void enterBackground() override {}
+      void enterForeground() override {}
+    } app;
+    EXPECT_EQ(app.currentLanguage(), c.language);
+    EXPECT_EQ(app.currentLanguageCode(), c.code);
+  }
+  EXPECT_EQ(Application::current(), nullptr);
+}
+
+namespace {
+
+struct LoggedScene : Scene {
+  std::vector<std::string>* log;
+  ~LoggedScene() override { log->push_back("~scene"); }
+};
+
+struct PooledNode : Node {
+  std::vector<std::string>* log;
+  ~PooledNode() override { log->push_back("~pooled node"); }
+};
+
+// Keeps an off-tree pooled node with a listener and an action, as the game's pools do.
+struct PoolingApp : Application {
+  std::vector<std::string>* log;
+  RefPtr<Node> pooled;
+  explicit PoolingApp(std::vector<std::string>* l) : log(l) {}
+  ~PoolingApp() override {
+    log->push_back("~app");
+    // written without a flush: the engine's shutdown flush comes after this destructor
+    Settings::instance().setString("farewell", "saved");
+  }
+  bool launch() override {
+    auto* scene = new LoggedScene;
+    scene->init();
+    scene->autorelease();
+    scene->log = log;
+    Director::instance().runScene(scene);
+    auto* n = new PooledNode;
+    n->autorelease();
+    n->log = log;
+    pooled = n;
+    auto* l = TouchListener::createOneByOne();
+    l->onBegan = [](Touch*, Event*) { return true; };
+    Director::instance().events().addListener(l, n);
+    n->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
+    return true;
+  }
+  void enterBackground() override {}
+  void enterForeground() override {}
+};
+
+}  // namespace
+
+TEST(Application, ShutdownOrderScenesThenAppThenSettings) {
+  std::vector<std::string> log;
+  std::string db;
+  {
+    Harness h;
+    db = h.writablePath() + "settings.db";
+    h.launch(std::make_unique<PoolingApp>(&log));
+    h.step(5);
+    h.tap({100, 100});
+    EXPECT_EQ(Director::instance().events().listenerCount(), 1u);
+    EXPECT_FALSE(storedValue(db, "farewell"));
+    h.engine().shutdown();
+    EXPECT_EQ(storedValue(db, "farewell"), std::optional<std::string>("saved"));
+    EXPECT_EQ(Director::instance().events().listenerCount(), 0u);
+    EXPECT_EQ(Director::instance().runningScene(), nullptr);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"~scene", "~app", "~pooled node"}));
+}
+
+TEST(Engine, UnavailableBackendFailsToStartWithALogLine) {
+  LogCapture capture;
+  EngineOptions o;
+  o.backend = Backend::Offscreen;
+  Engine engine(o);
+  EXPECT_FALSE(engine.start());
+  EXPECT_FALSE(engine.isStarted());
+  EXPECT_TRUE(capture.contains("offscreen backend is not available"));
+  engine.step(1.0 / 60);  // harmless when not started
+  engine.background();
+  engine.shutdown();
+  EXPECT_EQ(Director::instance().frameNumber(), 0u);
+}
