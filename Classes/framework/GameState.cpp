@@ -1,0 +1,5 @@
+#include "framework/GameState.h"
+
+bool GameState::_isPaused = false;
+bool GameState::_isEnded = false;
+bool GameState::_isBonusTime = false;
