@@ -26,18 +26,19 @@ class Node : public Ref {
 
   // tree
   void addChild(Node* child);
-  void addChild(Node* child, int z);
+  virtual void addChild(Node* child, int z);  // the other forms end here
   void addChild(Node* child, int z, int tag);
   void addChild(Node* child, int z, const std::string& name);
   void removeFromParent(bool cleanup = true);
-  void removeChild(Node* child, bool cleanup = true);
-  void removeAllChildren(bool cleanup = true);
+  virtual void removeChild(Node* child, bool cleanup = true);
+  virtual void removeAllChildren(bool cleanup = true);
   Node* parent() const { return parent_; }
   // Always in draw order: sorted by (local z, arrival).
   const std::vector<RefPtr<Node>>& children() const { return children_; }
   size_t childCount() const { return children_.size(); }
-  Node* child(const std::string& name) const;  // direct children only
-  Node* childByTag(int tag) const;             // direct children only
+  // Virtual so containers (a scroll view) can answer for their inner node.
+  virtual Node* child(const std::string& name) const;  // direct children only
+  virtual Node* childByTag(int tag) const;     // direct children only
   Node* findDescendant(const std::string& name) const;
   Node* childAt(const std::string& path) const;  // "a/b/c", each step a direct child
   Scene* scene() const;

@@ -1,0 +1,272 @@
+// The CPU pixel probe: what a node's subtree, drawn upright at scale 1 with anchor (0, 0),
+// puts at a local point. The node itself must come out untouched.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+const Rgba kRed(255, 0, 0, 255);
+const Rgba kClear(0, 0, 0, 0);
+
+// 8 x 8 opaque red with a transparent 2 x 2 top-left corner (top row first), and a green
+// texel at the top-right so flips are visible.
+Texture* cornerTexture() {
+  Image img = Image::filled(8, 8, kRed);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) img.setPixel(x, y, kClear);
+  img.setPixel(7, 0, Rgba(0, 255, 0, 255));
+  return Texture::create(std::move(img), "corner");
+}
+
+Sprite* cornerSprite() {
+  Sprite* s = Sprite::createWithTexture(cornerTexture());
+  // Odd transform and anchor: the probe must ignore all of it.
+  s->setPosition(Vec2(300, 200));
+  s->setRotation(37);
+  s->setScale(2.5f, 0.5f);
+  s->setAnchorPoint(Vec2(0.3f, 0.8f));
+  return s;
+}
+
+bool hit(Rgba c) { return c.r || c.g || c.b || c.a; }
+
+struct Snapshot {
+  Vec2 position, anchor;
+  float sx, sy, rotation;
+  Size size;
+  bool visible;
+  explicit Snapshot(const Node* n)
+      : position(n->position()), anchor(n->anchorPoint()), sx(n->scaleX()), sy(n->scaleY()),
+        rotation(n->rotation()), size(n->contentSize()), visible(n->isVisible()) {}
+  bool operator==(const Snapshot& o) const {
+    return position == o.position && anchor == o.anchor && sx == o.sx && sy == o.sy && rotation == o.rotation &&
+           size == o.size && visible == o.visible;
+  }
+};
+
+}  // namespace
+
+TEST(Probe, HitTable) {
+  struct Case {
+    const char* name;
+    std::function<Node*()> build;
+    Vec2 point;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"opaque centre", [] { return cornerSprite(); }, {4, 4}, true},
+      {"transparent corner (top-left)", [] { return cornerSprite(); }, {0.5f, 7.5f}, false},
+      {"just inside the corner's edge", [] { return cornerSprite(); }, {2.5f, 7.5f}, true},
+      {"outside to the left", [] { return cornerSprite(); }, {-0.5f, 4}, false},
+      {"outside above", [] { return cornerSprite(); }, {4, 8.5f}, false},
+      {"rotated and scaled node, centre",
+       [] {
+         Sprite* s = cornerSprite();
+         s->setRotation(90);
+         s->setScale(3, 0.25f);
+         return s;
+       }, {4, 4}, true},
+      {"rotated and scaled node, corner",
+       [] {
+         Sprite* s = cornerSprite();
+         s->setRotation(90);
+         s->setScale(3, 0.25f);
+         return s;
+       }, {1, 7}, false},
+      {"child with offset, on the child",
+       [] {
+         Node* n = Node::create();
+         n->setPosition(Vec2(10, 10));
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setPosition(Vec2(100, 50));  // anchor (0.5, 0.5): covers 96..104 x 46..54
+         n->addChild(c);
+         return n;
+       }, {101, 49}, true},
+      {"child with offset, its corner",
+       [] {
+         Node* n = Node::create();
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setPosition(Vec2(100, 50));
+         n->addChild(c);
+         return n;
+       }, {96.5f, 53.5f}, false},
+      {"child with offset, where the child is not",
+       [] {
+         Node* n = Node::create();
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setPosition(Vec2(100, 50));
+         n->addChild(c);
+         return n;
+       }, {4, 4}, false},
+      {"scaled child keeps its scale",
+       [] {
+         Node* n = Node::create();
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setAnchorPoint(Vec2(0, 0));
+         c->setScale(4);
+         n->addChild(c);
+         return n;
+       }, {30, 30}, true},
+      {"hidden child",
+       [] {
+         Node* n = Node::create();
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setAnchorPoint(Vec2(0, 0));
+         c->setVisible(false);
+         n->addChild(c);
+         return n;
+       }, {4, 4}, false},
+      {"clip: inside the stencil",
+       [] {
+         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setAnchorPoint(Vec2(0, 0));
+         clip->addChild(c);
+         return clip;
+       }, {3, 3}, true},
+      {"clip: outside the stencil",
+       [] {
+         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setAnchorPoint(Vec2(0, 0));
+         clip->addChild(c);
+         return clip;
+       }, {6, 3}, false},
+      {"inverted clip: inside the stencil",
+       [] {
+         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
+         clip->setInverted(true);
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setAnchorPoint(Vec2(0, 0));
+         clip->addChild(c);
+         return clip;
+       }, {3, 3}, false},
+      {"inverted clip: outside the stencil",
+       [] {
+         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
+         clip->setInverted(true);
+         Sprite* c = Sprite::createWithTexture(cornerTexture());
+         c->setAnchorPoint(Vec2(0, 0));
+         clip->addChild(c);
+         return clip;
+       }, {6, 3}, true},
+      {"threshold clip: transparent stencil texels do not count",
+       [] {
+         Sprite* stencil = Sprite::createWithTexture(cornerTexture());
+         stencil->setAnchorPoint(Vec2(0, 0));
+         auto* clip = ClippingNode::create(stencil);
+         clip->setAlphaThreshold(0.5f);
+         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
+         return clip;
+       }, {0.5f, 7.5f}, false},
+      {"no threshold: every stencil fragment counts",
+       [] {
+         Sprite* stencil = Sprite::createWithTexture(cornerTexture());
+         stencil->setAnchorPoint(Vec2(0, 0));
+         auto* clip = ClippingNode::create(stencil);
+         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
+         return clip;
+       }, {0.5f, 7.5f}, true},
+      {"invisible node", [] {
+         Sprite* s = cornerSprite();
+         s->setVisible(false);
+         return s;
+       }, {4, 4}, false},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    Node* node = c.build();
+    Node* holder = Node::create();
+    holder->setPosition(Vec2(50, 60));
+    holder->setScale(2);
+    holder->addChild(node);
+    h.show(holder);
+    Snapshot before(node);
+    Rgba got = Director::instance().renderer().probe(node, c.point);
+    EXPECT_EQ(hit(got), c.hit) << c.name;
+    EXPECT_TRUE(Snapshot(node) == before) << c.name << ": the node moved";
+    EXPECT_EQ(node->parent(), holder) << c.name;
+  }
+}
+
+TEST(Probe, ColoursFollowTexelsFlipsFramesAndBlending) {
+  Harness h;
+  Renderer& r = Director::instance().renderer();
+  Sprite* s = Sprite::createWithTexture(cornerTexture());
+  h.show(s);
+  EXPECT_EQ(r.probe(s, {7.5f, 7.5f}), Rgba(0, 255, 0, 255));  // top-right texel
+  s->setFlippedX(true);
+  EXPECT_EQ(r.probe(s, {0.5f, 7.5f}), Rgba(0, 255, 0, 255));
+  EXPECT_EQ(r.probe(s, {7.5f, 7.5f}), kClear);
+  s->setFlippedX(false);
+  s->setFlippedY(true);
+  EXPECT_EQ(r.probe(s, {7.5f, 0.5f}), Rgba(0, 255, 0, 255));
+  s->setFlippedY(false);
+
+  // A frame rectangle: the top-left 4 x 4 of the texture, drawn 4 x 4.
+  s->setTextureRect(Rect(0, 0, 4, 4));
+  EXPECT_EQ(s->contentSize(), Size(4, 4));
+  EXPECT_EQ(r.probe(s, {0.5f, 3.5f}), kClear);
+  EXPECT_EQ(r.probe(s, {3.5f, 0.5f}), kRed);
+  EXPECT_EQ(r.probe(s, {5, 2}), kClear);
+
+  // Tint and opacity multiply the texel.
+  s->setTextureRect(Rect(0, 0, 8, 8));
+  s->setColor(Rgb(255, 128, 255));
+  s->setOpacity(255);
+  EXPECT_EQ(r.probe(s, {4, 4}), kRed);
+  s->setColor(Rgb(128, 255, 255));
+  EXPECT_EQ(r.probe(s, {4, 4}), Rgba(128, 0, 0, 255));
+
+  // Colour layers give their colour; half-transparent blue over red (normal blend).
+  Node* stack = Node::create();
+  stack->addChild(ColorLayer::create(Rgba(255, 0, 0, 255), 10, 10));
+  stack->addChild(ColorLayer::create(Rgba(0, 0, 255, 128), 10, 10));
+  h.show(stack);
+  EXPECT_EQ(r.probe(stack, {5, 5}), Rgba(127, 0, 128, 255));
+  // Alone on transparent black: straight alpha.
+  Node* single = Node::create();
+  single->addChild(ColorLayer::create(Rgba(0, 0, 255, 128), 10, 10));
+  EXPECT_EQ(r.probe(single, {5, 5}), Rgba(0, 0, 128, 128));
+  // Additive adds.
+  Node* add = Node::create();
+  add->addChild(ColorLayer::create(Rgba(100, 0, 0, 255), 10, 10));
+  auto* glow = ColorLayer::create(Rgba(100, 50, 0, 255), 10, 10);
+  glow->setBlendFunc(BlendFunc::Additive);
+  add->addChild(glow);
+  EXPECT_EQ(r.probe(add, {5, 5}), Rgba(200, 50, 0, 255));
+  // A quad's diagonal is not blended twice.
+  EXPECT_EQ(r.probe(single, {5, 5}), r.probe(single, {2, 3}));  // (5, 5) lies on it
+}
+
+TEST(Probe, DoesNotDisturbTheFrame) {
+  Harness h;
+  Node* root = Node::create();
+  for (int i = 0; i < 3; ++i) {
+    Sprite* s = Sprite::createWithTexture(cornerTexture());
+    s->setPosition(Vec2(20.f + 10 * i, 20));
+    root->addChild(s);
+  }
+  h.show(root);
+  h.step();
+  RenderStats before = h.lastFrameStats();
+  int nodes = Director::instance().renderer().lastFrameNodesDrawn();
+  for (int i = 0; i < 5; ++i) Director::instance().renderer().probe(root, Vec2(20, 20));
+  EXPECT_EQ(h.lastFrameStats().drawCalls, before.drawCalls);
+  h.step();
+  EXPECT_EQ(h.lastFrameStats().drawCalls, before.drawCalls);
+  EXPECT_EQ(h.lastFrameStats().quads, before.quads);
+  EXPECT_EQ(Director::instance().renderer().lastFrameNodesDrawn(), nodes);
+}
