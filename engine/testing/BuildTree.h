@@ -1,7 +1,6 @@
 #pragma once
-// Builds a node tree from a scene-file JSON string (or a bare node object) for tests.
-// This minimal loader knows the plain node types (Node, Layer, ColorLayer) and the common
-// node keys; any other type loads as a plain node with a log line.
+// Builds a node tree from a scene-file JSON string (or a bare node object) for tests,
+// with the full scene-file loader: every node type and key of the format.
 #include <string>
 
 #include "engine/base/Ref.h"

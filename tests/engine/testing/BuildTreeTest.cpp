@@ -54,7 +54,7 @@ TEST(BuildTree, TypesTable) {
       {R"({"type":"Layer"})", true, false, {1280, 720}, false},
       {R"({"type":"ColorLayer","color":[10,20,30],"opacity":40})", true, true, {1280, 720}, false},
       {R"({"type":"ColorLayer","size":[64,32]})", true, true, {64, 32}, false},
-      {R"({"type":"Sprite","image":"x.png","size":[8,8]})", false, false, {8, 8}, true},
+      {R"({"type":"Gadget","image":"x.png","size":[8,8]})", false, false, {8, 8}, true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.json);
