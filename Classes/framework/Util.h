@@ -12,7 +12,11 @@
 namespace engine {
 class FiniteTimeAction;
 class Node;
+class Timeline;
+namespace ui {
+class Widget;
 }
+}  // namespace engine
 
 namespace pro {
 
@@ -73,7 +77,22 @@ class Util {
   // their parent). start -1 continues the running count. Returns the next number.
   static int reorderAllChildren(engine::Node* node, int start);
 
+  // ---- editor scene files ----
+  // Loads the scene file as a node (null when it cannot be read) and hands it to the callback.
+  static engine::Node* loadCsb(const std::string& file,
+                               const std::function<void(engine::Node*)>& callback = nullptr);
+  // Also runs the file's timeline on the node: the named animation when the timeline has it,
+  // else the whole timeline from frame 0, with the loop flag.
+  static engine::Node* loadCsb(
+      const std::string& file, const std::string& animation, bool loop,
+      const std::function<void(engine::Node*, engine::Timeline*)>& callback = nullptr);
+  // (end - start) / (speed x 60) seconds; 0 for a null timeline or an unknown name.
+  static float getAnimLength(const engine::Timeline* timeline, const std::string& name);
+
   // ---- button feedback ----
+  // Disables the widget at once, plays the press bounce, then re-enables it and calls back:
+  // presses within those 0.12 s are refused.
+  static void doButtonClick(engine::ui::Widget* widget, std::function<void()> callback);
   // The press bounce for any node: up to 1.08 x its scales over 0.06 s (sine out), back over
   // 0.06 s (back out), then the callback (no call step when it is empty). Scales count as 1
   // for a null node. Autoreleased, like every created action.
