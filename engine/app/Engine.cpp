@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "engine/app/OffscreenBackend.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
+#include "engine/text/TtfRaster.h"
 
 namespace engine {
 namespace {
@@ -31,35 +34,43 @@ Engine::~Engine() { shutdown(); }
 bool Engine::start() {
   if (started_) return true;
   setMainThread();
-  if (options_.backend != Backend::Null) {
-    log::error("Engine: the %s backend is not available in this build; use the null backend",
-               backendName(options_.backend));
-    return false;
-  }
   log::info("Engine: starting (%s backend)", backendName(options_.backend));
 
-  clock_ = std::make_unique<FakeClock>(options_.startUnixTime);
-  Clock::setInstance(clock_.get());
+  // The window plays in real time; the other modes move time frame by frame.
+  if (options_.backend != Backend::Window) {
+    clock_ = std::make_unique<FakeClock>(options_.startUnixTime);
+    Clock::setInstance(clock_.get());
+  } else {
+    Clock::setInstance(nullptr);
+  }
 
   random::seed(options_.seed != 0 ? options_.seed : clockSeed());
 
   Files& files = Files::instance();
   files.reset();
   if (!options_.contentRoot.empty()) files.addSearchPath(options_.contentRoot);
+  for (const std::string& root : options_.moreContentRoots) files.addSearchPath(root);
   if (!options_.writablePath.empty()) files.setWritablePath(options_.writablePath);
 
   Settings::instance().reset();  // nothing of a previous engine survives
   Settings::instance().open(files.writablePath() + "settings.db");
 
-  audio_ = std::make_unique<NullAudio>();
-  Audio::setInstance(audio_.get());
+  // The window plays sound when a device opens; every other mode records calls.
+  if (options_.backend == Backend::Window) mixer_ = MixerAudio::open();
+  if (mixer_) {
+    Audio::setInstance(mixer_.get());
+  } else {
+    audio_ = std::make_unique<NullAudio>();
+    Audio::setInstance(audio_.get());
+  }
 
   Director::instance().reset();
-  backend_ = std::make_unique<NullBackend>();
-  if (!backend_->start(options_)) {
+  backend_ = makeBackend();
+  if (!backend_ || !backend_->start(options_)) {
     backend_.reset();
     Audio::setInstance(nullptr);
     audio_.reset();
+    mixer_.reset();
     Settings::instance().close();
     Clock::setInstance(nullptr);
     clock_.reset();
@@ -67,6 +78,18 @@ bool Engine::start() {
   }
   started_ = true;
   return true;
+}
+
+std::unique_ptr<BackendDriver> Engine::makeBackend() {
+  switch (options_.backend) {
+    case Backend::Null: return std::make_unique<NullBackend>();
+    case Backend::Offscreen: return std::make_unique<OffscreenBackend>();
+    case Backend::Window:
+      if (windowBackendFactory_) return windowBackendFactory_();
+      log::error("Engine: the window backend is made by runDesktop(); use it for window mode");
+      return nullptr;
+  }
+  return nullptr;
 }
 
 bool Engine::launch(Application& app) {
@@ -99,8 +122,10 @@ void Engine::shutdown() {
   director.reset();
   if (backend_) backend_->stop();
   backend_.reset();
+  ttf::closeFonts();
   Audio::setInstance(nullptr);
   audio_.reset();
+  mixer_.reset();
   Clock::setInstance(nullptr);
   clock_.reset();
   inBackground_ = false;
@@ -111,6 +136,7 @@ void Engine::step(double dt) {
   if (!started_) return;
   if (clock_ && dt > 0) clock_->advance(dt);
   Director::instance().mainLoopStep(dt);
+  if (backend_) backend_->present();
 }
 
 // ---- input ----
@@ -149,6 +175,13 @@ void Engine::key(KeyCode code) {
 void Engine::scroll(Vec2 at, float dy) {
   Director::instance().queueInput([at, dy] {
     MouseEvent e = MouseEvent::scroll(at, 0, dy);
+    events().mouseEvent(e);
+  });
+}
+
+void Engine::mouse(MouseEvent::Kind kind, Vec2 at, MouseButton button) {
+  Director::instance().queueInput([kind, at, button] {
+    MouseEvent e(kind, at, button);
     events().mouseEvent(e);
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Owns every service and fixes the order in which they start and stop. Also the one
 // input-injection surface used by the test harness and the game driver's script mode.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/app/EngineOptions.h"
 #include "engine/app/NullBackend.h"
 #include "engine/base/Math.h"
+#include "engine/events/Event.h"
 #include "engine/events/KeyCode.h"
 #include "engine/render/Image.h"
 
@@ -51,6 +53,7 @@ class Engine {
   void keyRelease(KeyCode code);
   void key(KeyCode code);  // press and release
   void scroll(Vec2 at, float dy);
+  void mouse(MouseEvent::Kind kind, Vec2 at, MouseButton button);
 
   // At once, between frames. Always in pairs: a second background() is ignored.
   // background(): the application's handler, then a durable settings flush.
@@ -62,6 +65,11 @@ class Engine {
   Image screenshot();
 
   const EngineOptions& options() const { return options_; }
+  // Window mode: runDesktop() supplies the backend before start().
+  void setWindowBackendFactory(std::function<std::unique_ptr<BackendDriver>()> f) {
+    windowBackendFactory_ = std::move(f);
+  }
+  BackendDriver* backend() const { return backend_.get(); }
   Application* application() const { return app_; }
   // Null while the real clock is used (window mode).
   FakeClock* fakeClock() const { return clock_.get(); }
@@ -69,11 +77,15 @@ class Engine {
   NullAudio* nullAudio() const { return audio_.get(); }
 
  private:
+  std::unique_ptr<BackendDriver> makeBackend();
+
   EngineOptions options_;
+  std::function<std::unique_ptr<BackendDriver>()> windowBackendFactory_;
   bool started_ = false;
   bool inBackground_ = false;
   std::unique_ptr<FakeClock> clock_;
   std::unique_ptr<NullAudio> audio_;
+  std::unique_ptr<Audio> mixer_;  // window mode with a working device
   std::unique_ptr<BackendDriver> backend_;
   std::unique_ptr<Application> ownedApp_;
   Application* app_ = nullptr;

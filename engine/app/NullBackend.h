@@ -16,6 +16,8 @@ class BackendDriver {
   // Rebuilds the graphics context (the engine then dispatches "event_renderer_recreated").
   virtual void recreateRenderer() = 0;
   virtual Image screenshot() = 0;
+  // After each frame: shows it (the window swaps buffers; the others do nothing).
+  virtual void present() {}
 };
 
 // No graphics: a headless view of the frame size; the visit still runs every frame.

@@ -187,7 +187,12 @@ int ScriptDriver::play(Engine& engine, const std::vector<ScriptCommand>& command
           log::info("script: line %d: screenshots need the offscreen or window mode; %s not written",
                     c.line, c.file.c_str());
         } else {
-          engine.screenshot();
+          Image shot = engine.screenshot();
+          if (shot.empty() || !shot.savePng(c.file)) {
+            log::error("script: line %d: the screenshot %s could not be written", c.line, c.file.c_str());
+            return 4;
+          }
+          log::info("script: screenshot %dx%d written to %s", shot.width, shot.height, c.file.c_str());
         }
         break;
       case K::Quit:

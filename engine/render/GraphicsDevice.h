@@ -41,8 +41,21 @@ class GraphicsDevice {
   virtual void uploadTexture(Texture&) {}
   virtual void releaseTexture(Texture&) {}
   virtual bool compileProgram(Program&) { return false; }
+  virtual void releaseProgram(Program&) {}
   // The last frame's pixels in a design rectangle, top row first; empty without pixels.
   virtual Image readPixels(const Rect&) { return Image(); }
+
+  // True when the device rasterises (GL): the probe and render textures then use it.
+  virtual bool hasPixels() const { return false; }
+  // An off-frame pass into a texture (render textures, the probe): design is mapped onto
+  // the whole texture, its top edge on the texture's top row. begin saves the frame's
+  // device state and end restores it; passes nest. False when the device cannot.
+  virtual bool beginTarget(Texture&, const Rect& /*design*/, const RgbaF* /*clear*/) { return false; }
+  virtual void endTarget() {}
+  // A target texture's pixels, top row first; empty when it was never drawn into.
+  virtual Image readTexture(Texture&) { return Image(); }
+  // Draw calls made since the device was made (frames and off-frame passes).
+  virtual int64_t drawCallsMade() const { return 0; }
 };
 
 class NullDevice : public GraphicsDevice {

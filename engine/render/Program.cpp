@@ -3,18 +3,25 @@
 #include <set>
 #include <vector>
 
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderState.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
 std::set<Program*>& livePrograms() {
-  static std::set<Program*> live;
-  return live;
+  // Never destroyed: caches that outlive static teardown still unregister here.
+  static auto* live = new std::set<Program*>();
+  return *live;
 }
 }  // namespace
 
 Program::Program() { livePrograms().insert(this); }
-Program::~Program() { livePrograms().erase(this); }
+Program::~Program() {
+  livePrograms().erase(this);
+  if (handle_) Director::instance().renderer().device().releaseProgram(*this);
+}
 
 void Program::forEachLive(const std::function<void(Program&)>& fn) {
   std::vector<Program*> snapshot(livePrograms().begin(), livePrograms().end());

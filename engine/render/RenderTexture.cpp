@@ -1,6 +1,9 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -17,18 +20,31 @@ bool RenderTexture::init(int width, int height) {
   return true;
 }
 
-void RenderTexture::beginWithClear(RgbaF) {
+void RenderTexture::beginWithClear(RgbaF clear) {
   if (drawing_) log::warn("RenderTexture: begin while already drawing");
   drawing_ = true;
+  clear_ = clear;
+  clearPending_ = true;
 }
 
-void RenderTexture::draw(Node* node, const Affine&) {
+void RenderTexture::draw(Node* node, const Affine& transform) {
   if (!drawing_) log::warn("RenderTexture: draw outside begin/end");
-  (void)node;  // nothing is rasterised without a GL device
+  // Nothing is rasterised without a GL device; the pixels then stay transparent.
+  Renderer& r = Director::instance().renderer();
+  if (r.drawToTexture(*texture_, Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)), node, transform,
+                      clearPending_ ? &clear_ : nullptr))
+    clearPending_ = false;
 }
 
-void RenderTexture::end() { drawing_ = false; }
+void RenderTexture::end() {
+  if (drawing_ && clearPending_) draw(nullptr, Affine::identity());
+  clearPending_ = false;
+  drawing_ = false;
+}
 
-Image RenderTexture::readPixels() const { return Image::filled(width_, height_); }
+Image RenderTexture::readPixels() const {
+  Image img = Director::instance().renderer().device().readTexture(*texture_);
+  return img.empty() ? Image::filled(width_, height_) : img;
+}
 
 }  // namespace engine

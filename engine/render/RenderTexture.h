@@ -29,6 +29,8 @@ class RenderTexture : public Ref {
   RefPtr<Texture> texture_;
   int width_ = 0, height_ = 0;
   bool drawing_ = false;
+  bool clearPending_ = false;  // applied with the first draw, or at end() without one
+  RgbaF clear_{0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -153,6 +153,7 @@ void Renderer::reset() {
   nodesDrawn_ = lastNodesDrawn_ = 0;
   commands_.clear();
   commands_.shrink_to_fit();
+  probeTarget_.reset();
   for (auto& hook : resetHooks()) hook();
   TextureCache::instance().clear();
   ProgramCache::instance().clear();
@@ -270,8 +271,13 @@ void Renderer::popScissor() {
 }
 
 void Renderer::execute() {
+  device_->beginFrame(target_);
+  executeCommands();
+  device_->endFrame();
+}
+
+void Renderer::executeCommands() {
   GraphicsDevice& dev = *device_;
-  dev.beginFrame(target_);
   DrawState current;
   bool open = false;
   std::vector<Vertex> vertices;
@@ -322,11 +328,81 @@ void Renderer::execute() {
     }
   }
   flush();
-  dev.endFrame();
   commands_.clear();
 }
 
+// Everything one pass of commands uses, set aside while another pass runs.
+struct Renderer::Pass {
+  std::vector<Command> commands;
+  std::vector<Rect> scissors;
+  int stencilDepth;
+  bool stencilWriting;
+  ShaderState* stencilShader;
+  bool culling;
+  Rect target;
+  RenderStats stats;
+  int nodesDrawn;
+};
+
+Renderer::Pass Renderer::savePass() {
+  Pass p{std::move(commands_), std::move(scissors_), stencilDepth_, stencilWriting_, stencilShader_,
+         culling_,           target_,               stats_,        nodesDrawn_};
+  commands_.clear();
+  scissors_.clear();
+  stencilDepth_ = 0;
+  stencilWriting_ = false;
+  stencilShader_ = nullptr;
+  return p;
+}
+
+void Renderer::restorePass(Pass& p) {
+  commands_ = std::move(p.commands);
+  scissors_ = std::move(p.scissors);
+  stencilDepth_ = p.stencilDepth;
+  stencilWriting_ = p.stencilWriting;
+  stencilShader_ = p.stencilShader;
+  culling_ = p.culling;
+  target_ = p.target;
+  stats_ = p.stats;
+  nodesDrawn_ = p.nodesDrawn;
+}
+
+bool Renderer::drawToTexture(Texture& target, const Rect& design, Node* node, const Affine& transform,
+                             const RgbaF* clear, bool culling) {
+  if (!device_->hasPixels() || probe_) return false;
+  Pass saved = savePass();
+  culling_ = culling;
+  target_ = design;
+  bool ok = device_->beginTarget(target, design, clear);
+  if (ok) {
+    if (node) node->visit(*this, transform, 0);
+    executeCommands();
+    device_->endTarget();
+  }
+  restorePass(saved);
+  return ok;
+}
+
 Rgba Renderer::probe(Node* node, Vec2 localPoint) {
+  if (device_->hasPixels() && !probe_) return probeGl(node, localPoint);
+  return probeCpu(node, localPoint);
+}
+
+Rgba Renderer::probeGl(Node* node, Vec2 localPoint) {
+  if (!node) return Rgba(0, 0, 0, 0);
+  Affine own = node->nodeToParentTransform();
+  if (!own.invertible()) return Rgba(0, 0, 0, 0);
+  if (!probeTarget_) probeTarget_ = Texture::create(Image::filled(1, 1), "<probe>");
+  // The single pixel's centre is the point: design (p - 0.5, p + 0.5) fills the target.
+  Rect pixel(localPoint.x - 0.5f, localPoint.y - 0.5f, 1, 1);
+  const RgbaF transparent(0, 0, 0, 0);
+  if (!drawToTexture(*probeTarget_, pixel, node, own.inverted(), &transparent, false))
+    return probeCpu(node, localPoint);
+  Image img = device_->readTexture(*probeTarget_);
+  return img.empty() ? Rgba(0, 0, 0, 0) : img.pixel(0, 0);
+}
+
+Rgba Renderer::probeCpu(Node* node, Vec2 localPoint) {
   if (!node) return Rgba(0, 0, 0, 0);
   // Undo the node's own transform so it draws upright, unscaled, anchored at its origin.
   Affine own = node->nodeToParentTransform();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 #include "engine/render/RenderCommand.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ namespace engine {
 class Node;
 class GraphicsDevice;
 class ShaderState;
+class Texture;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -66,7 +68,17 @@ class Renderer {
   // The colour node's subtree puts at localPoint when drawn upright at scale 1 with anchor
   // (0, 0): the node's own transform and its ancestors' are ignored, children keep theirs;
   // composited onto transparent black. Nothing of the node or of the frame is changed.
+  // GL modes draw the subtree on a 1 x 1 target and read the pixel back; the null mode
+  // evaluates the same question on the CPU.
   Rgba probe(Node* node, Vec2 localPoint);
+  // The CPU answer in every mode (tests compare it with the GL one).
+  Rgba probeCpu(Node* node, Vec2 localPoint);
+
+  // GL modes: draws node's subtree with transform into target's pixels, design mapped onto
+  // the whole texture, outside the frame (its commands and stats are untouched). clear,
+  // when given, fills the target first. False when the device has no pixels.
+  bool drawToTexture(Texture& target, const Rect& design, Node* node, const Affine& transform,
+                     const RgbaF* clear, bool culling = true);
 
   struct StencilOp {
     enum Kind { Begin, Content, End } kind;
@@ -82,6 +94,11 @@ class Renderer {
 
  private:
   void execute();
+  void executeCommands();
+  struct Pass;
+  Pass savePass();
+  void restorePass(Pass& pass);
+  Rgba probeGl(Node* node, Vec2 localPoint);
   void applyStencilShader(DrawState& state) const;
 
   std::unique_ptr<GraphicsDevice> device_;
@@ -93,6 +110,7 @@ class Renderer {
   bool culling_ = true;
   Rect target_{0, 0, 1280, 720};  // set from the visible size each frame
   ProbeState* probe_ = nullptr;
+  RefPtr<Texture> probeTarget_;  // 1 x 1, GL modes
 
   RenderStats stats_;
   RenderStats lastStats_;

@@ -6,17 +6,25 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
 std::set<Texture*>& liveTextures() {
-  static std::set<Texture*> live;
-  return live;
+  // Never destroyed: caches that outlive static teardown still unregister here.
+  static auto* live = new std::set<Texture*>();
+  return *live;
 }
 }  // namespace
 
 Texture::Texture() { liveTextures().insert(this); }
-Texture::~Texture() { liveTextures().erase(this); }
+Texture::~Texture() {
+  liveTextures().erase(this);
+  // Only a device that uploaded it has a handle to give back.
+  if (handle_) Director::instance().renderer().device().releaseTexture(*this);
+}
 
 void Texture::forEachLive(const std::function<void(Texture&)>& fn) {
   std::vector<Texture*> snapshot(liveTextures().begin(), liveTextures().end());
@@ -35,7 +43,10 @@ bool Texture::init(Image image, const std::string& name) {
   return true;
 }
 
-void Texture::setImage(Image image) { image_ = std::move(image); }
+void Texture::setImage(Image image) {
+  image_ = std::move(image);
+  ++revision_;
+}
 
 Rgba Texture::sample(float u, float v) const {
   if (image_.empty()) return Rgba(0, 0, 0, 0);

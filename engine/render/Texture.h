@@ -35,15 +35,21 @@ class Texture : public Ref {
   // Nearest texel at uv (0..1, v down from the top row), clamped to the edge.
   Rgba sample(float u, float v) const;
 
-  // For a GL device: its handle, 0 while not uploaded.
+  // For a GL device: its handle, 0 while not uploaded. The revision counts setImage()
+  // calls, so a device re-uploads pixels that changed since its upload.
   uint32_t deviceHandle() const { return handle_; }
   void setDeviceHandle(uint32_t h) { handle_ = h; }
+  uint32_t revision() const { return revision_; }
+  uint32_t deviceRevision() const { return deviceRevision_; }
+  void setDeviceRevision(uint32_t r) { deviceRevision_ = r; }
 
  private:
   Image image_;
   std::string name_;
   bool placeholder_ = false;
   uint32_t handle_ = 0;
+  uint32_t revision_ = 0;
+  uint32_t deviceRevision_ = 0;
 };
 
 class TextureCache {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -184,8 +185,10 @@ void Director::mainLoopStep(double dt) {
 }
 
 Image Director::captureScreen() {
-  log::once("captureScreen.null", "Director::captureScreen: screenshots need the offscreen or window mode");
-  return Image();
+  Image img = renderer_->device().readPixels(Rect(Vec2(), visibleSize()));
+  if (img.empty())
+    log::once("captureScreen.null", "Director::captureScreen: screenshots need the offscreen or window mode");
+  return img;
 }
 
 void Director::reset() {

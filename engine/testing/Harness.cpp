@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/app/OffscreenBackend.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
@@ -46,7 +47,9 @@ Harness::~Harness() {
   g_alive = false;
 }
 
-bool Harness::backendAvailable(Backend backend) { return backend == Backend::Null; }
+bool Harness::backendAvailable(Backend backend) {
+  return backend == Backend::Null || (backend == Backend::Offscreen && OffscreenBackend::available());
+}
 
 void Harness::launch(Application& app) {
   if (!engine_->launch(app)) log::error("Harness: launch failed");
@@ -139,7 +142,8 @@ void Harness::foreground() { engine_->foreground(); }
 void Harness::recreateRenderer() { engine_->recreateRenderer(); }
 
 Image Harness::screenshot() {
-  log::info("Harness::screenshot: the null mode has no pixels; screenshots need the offscreen mode");
+  if (options_.backend == Backend::Null)
+    log::info("Harness::screenshot: the null mode has no pixels; screenshots need the offscreen mode");
   return engine_->screenshot();
 }
 

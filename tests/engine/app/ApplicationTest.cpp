@@ -180,11 +180,11 @@ TEST(Application, ShutdownOrderScenesThenAppThenSettings) {
 TEST(Engine, UnavailableBackendFailsToStartWithALogLine) {
   LogCapture capture;
   EngineOptions o;
-  o.backend = Backend::Offscreen;
+  o.backend = Backend::Window;  // only runDesktop() can supply the window
   Engine engine(o);
   EXPECT_FALSE(engine.start());
   EXPECT_FALSE(engine.isStarted());
-  EXPECT_TRUE(capture.contains("offscreen backend is not available"));
+  EXPECT_TRUE(capture.contains("window backend is made by runDesktop"));
   engine.step(1.0 / 60);  // harmless when not started
   engine.background();
   engine.shutdown();
