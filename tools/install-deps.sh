@@ -8,7 +8,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core fonts-wqy-zenhei librsvg2-bin lame vorbis-tools
+  fonts-dejavu-core fonts-wqy-zenhei librsvg2-bin lame vorbis-tools libjpeg-turbo-progs
   libcurl4-openssl-dev libssl-dev libminizip-dev libcjson-dev openssl
 )
 missing=()

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Content checks that need neither the engine nor any art tool: the inventory's own rules,
+references between files, and that every generator gives the same bytes in a fresh
+process (a new hash seed each time, so set or dict order leaking into output shows)."""
+
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+TOOLS = os.path.join(REPO, "tools", "content")
+RESOURCES = os.path.join(REPO, "Resources")
+sys.path.insert(0, TOOLS)
+
+import build  # noqa: E402
+import gen_art  # noqa: E402
+import gen_sounds  # noqa: E402
+import manifest as M  # noqa: E402
+
+
+def run_py(code, seed):
+    env = dict(os.environ, PYTHONHASHSEED=str(seed))
+    r = subprocess.run([sys.executable, "-c", code], cwd=TOOLS, env=env, capture_output=True,
+                       check=True)
+    return r.stdout
+
+
+class Inventory(unittest.TestCase):
+    def test_sound_table(self):
+        # 78 effect ids; ids 0 and 51 share a file, so 77 effect files and 2 music files.
+        self.assertEqual(len(M.SOUND_EFFECTS), 78)
+        self.assertEqual(M.SOUND_EFFECTS[0], M.SOUND_EFFECTS[51])
+        self.assertEqual(M.SOUND_EFFECTS[0], "music/Click-Button.mp3")
+        self.assertEqual(M.SOUND_EFFECTS[19], "merge/sounds/walk.mp3")
+        self.assertEqual(M.SOUND_EFFECTS[72], "music/PaperPlaneFly.ogg")
+        self.assertEqual(M.SOUND_EFFECTS[77], "music/Telephone_activate.mp3")
+        self.assertEqual(len(M.sound_files()), 79)
+
+    def test_tree_notation(self):
+        t = M.flatten(M.parse_tree("a:N{b1..3:S, c|d:T{e:B}}, f:SK(mascot)"))
+        self.assertEqual([p for p, _, _ in t],
+                         ["a", "a/b1", "a/b2", "a/b3", "a/c", "a/c/e", "a/d", "a/d/e", "f"])
+        self.assertEqual(t[-1], ("f", "SK", "mascot"))
+        for bad in ("a:Q", "a:N{b:S", "a N", "a:N,,b:S"):
+            with self.assertRaises(M.TreeError, msg=bad):
+                M.parse_tree(bad)
+
+    def test_siblings_have_distinct_names(self):
+        for s in M.SCENES:
+            paths = [p for p, _, _ in s.nodes()]
+            self.assertEqual(len(paths), len(set(paths)), s.file)
+
+    def test_frames_unique_and_sized(self):
+        seen = set()
+        for sheet in M.SHEETS:
+            for name, pic in sheet.frames:
+                self.assertNotIn(name, seen)
+                seen.add(name)
+                self.assertTrue(name.endswith(".png"), name)
+                self.assertIn(pic["template"], __import__("art").TEMPLATES, name)
+                self.assertGreater(pic["w"], 0)
+                self.assertGreater(pic["h"], 0)
+
+    def test_packed_rectangles_do_not_overlap(self):
+        import gen_sheets
+        for sheet in M.SHEETS:
+            pos, (tw, th) = gen_sheets.layout(sheet)
+            rects = [(pos[n][0], pos[n][1], s["w"], s["h"], n) for n, s in sheet.frames]
+            for x, y, w, h, n in rects:
+                self.assertLessEqual(x + w, tw, n)
+                self.assertLessEqual(y + h, th, n)
+            rects.sort()
+            for i, a in enumerate(rects):
+                for b in rects[i + 1:]:
+                    if b[0] >= a[0] + a[2]:
+                        break
+                    overlap = a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and \
+                        a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+                    self.assertFalse(overlap, (sheet.plist, a[4], b[4]))
+
+    def test_stage_one_is_listed(self):
+        files = {s.file for s in M.SCENES}
+        for f in ("dialog/SplashScene.csb", "dialog/FirstScene_0.csb",
+                  "effect/plane_flying.csb", "effect/explode_bomb_new.csb"):
+            self.assertIn(f, files)
+        self.assertTrue({"loading", "fengmian_logo", "hengxiao"} <=
+                        {k.name for k in M.SKELETONS})
+        self.assertIn("images/touch.png", M.LOOSE)
+        self.assertEqual([s.plist for s in M.SHEETS if s.stage == 1][:9], [
+            "images/plist/img_atlas2.plist", "images/plist/img_candy.plist",
+            "images/plist/img_target.plist", "images/plist/img_effect.plist",
+            "images/plist/img_mapnav.plist", "images/plist/map.plist",
+            "images/plist/img_tex_map.plist", "images/plist/img_UI.plist",
+            "images/img_new.plist"])
+        die = [p for p in M.PARTICLES if p[0].endswith("particle_die_normal_candy.plist")]
+        self.assertEqual(len(die), 1)
+        self.assertGreater(die[0][2]["duration"], 0)  # the pool preload needs a real system
+
+
+class MergeSheets(unittest.TestCase):
+    """The board asks the frame cache whether an item's next level exists, so the atlas must
+    hold every level of every chain and nothing past a chain's top level."""
+
+    # Top levels per chain 1..11 as the item rules state them (written out independently).
+    KEYS = [2, 4, 5, 6, 7, 8, 8, 9, 9, 10, 10]
+    CASTLES = [6, 7, 8, 9, 9, 10, 10, 11, 11, 12, 12]
+
+    def frames(self, plist):
+        return [n for n, _ in next(s for s in M.SHEETS if s.plist == plist).frames]
+
+    def levels(self, names, pattern):
+        out = {}
+        for n in names:
+            m = re.fullmatch(pattern, n)
+            if m:
+                out.setdefault(m.group(1), []).append(int(m.group(2)))
+        return {k: sorted(v) for k, v in out.items()}
+
+    def test_board_atlas_levels(self):
+        names = self.frames("merge/images/atlas.plist")
+        self.assertEqual(len(names), 346)
+        for c in range(1, 12):
+            n = {1: "Alpaca", 2: "Sloth", 3: "Parrot", 4: "Squirrel", 5: "Ostrich", 6: "Panda",
+                 7: "Penguin", 8: "Elk", 9: "Dinosaur", 10: "Butterfly", 11: "Unicorn"}[c]
+            d = re.escape("merge/images/atlas/%d/%s" % (c, n))
+            for stem, top in (("Unlock", self.KEYS[c - 1]), ("House", self.CASTLES[c - 1]),
+                              ("Resource", 3), ("Food", 7)):
+                got = self.levels(names, d + "(%s)_(\\d+)\\.png" % stem).get(stem, [])
+                self.assertEqual(got, list(range(1, top + 1)), (c, stem))
+            self.assertIn("merge/images/atlas/%d/%s.png" % (c, n), names)
+        for stem, top in (("Diamonds", 7), ("Gold", 7), ("Magicball", 5), ("Treasure", 4),
+                          ("Cloud", 16)):
+            got = self.levels(names, "merge/images/atlas/(%s)_(\\d+)\\.png" % stem)
+            self.assertEqual(got.get(stem), list(range(1, top + 1)), stem)
+
+    def test_ground_tiles_fill_the_cell(self):
+        # Hit-tested pixel by pixel: an opaque diamond exactly on the 200 x 120 cell art.
+        sheet = next(s for s in M.SHEETS if s.plist == "merge/images/bg.plist")
+        grounds = [(n, a) for n, a in sheet.frames if re.fullmatch(r"merge/images/bg/\d+-[12]\.png", n)]
+        self.assertEqual(len(grounds), 8)
+        for n, a in grounds:
+            self.assertEqual((a["w"], a["h"], a["template"], a["alpha"]), (200, 120, "diamond", 1.0), n)
+        import art
+        svg = art.svg(grounds[0][1])
+        self.assertIn('points="100.0,0 200,60.0 100.0,120 0,60.0"', svg)
+
+
+class References(unittest.TestCase):
+    """Every file a generated file names is made by the pipeline (text or binary)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.text = build.text_content()
+        cls.binary = set(build.binary_files())
+        cls.committed = set()
+        for base, _, names in os.walk(RESOURCES):
+            for n in names:
+                cls.committed.add(os.path.relpath(os.path.join(base, n), RESOURCES))
+
+    def made(self, path):
+        return path in self.text or path in self.binary or path in self.committed
+
+    def test_scene_references(self):
+        keys = ("image", "normal", "pressed", "disabled", "background", "check", "bar",
+                "progress", "ball", "file", "font", "fnt")
+        for path, text in self.text.items():
+            if not path.endswith(".csb"):
+                continue
+            def walk(n):
+                for k in keys:
+                    if k in n:
+                        self.assertTrue(self.made(n[k]), "%s names %s" % (path, n[k]))
+                for c in n.get("children", []):
+                    walk(c)
+            doc = json.loads(text)
+            walk(doc["root"])
+            for tr in doc.get("timeline", {}).get("tracks", []):
+                if tr["property"] == "image":
+                    for k in tr["keys"]:
+                        self.assertTrue(self.made(k["value"]), path)
+
+    def test_plist_and_atlas_textures(self):
+        for path, text in self.text.items():
+            folder = os.path.dirname(path)
+            names = []
+            if path.endswith(".plist"):
+                names = re.findall(r"<key>textureFileName</key><string>([^<]+)</string>", text)
+            elif path.endswith(".atlas"):
+                names = [text.split("\n", 1)[0]]
+            elif path.endswith(".fnt"):
+                names = re.findall(r'page id=\d+ file="([^"]+)"', text)
+            for n in names:
+                self.assertTrue(self.made(os.path.join(folder, n)), "%s names %s" % (path, n))
+
+    def test_every_sound_and_font_is_built(self):
+        for f in M.sound_files() + sorted(M.FONTS):
+            self.assertIn(f, self.binary)
+
+    def test_level_list_matches_files(self):
+        with open(os.path.join(RESOURCES, "level", "levels.txt")) as f:
+            count = len(json.load(f)["levels"])
+        files = [n for n in os.listdir(os.path.join(RESOURCES, "level"))
+                 if re.fullmatch(r"\d+\.txt", n)]
+        self.assertEqual(sorted(int(n[:-4]) for n in files), list(range(1, count + 1)))
+
+
+class Determinism(unittest.TestCase):
+    """Each generator twice, in fresh processes with different hash seeds."""
+
+    def twice(self, code):
+        a, b = run_py(code, 1), run_py(code, 2)
+        self.assertTrue(a)
+        self.assertEqual(hashlib.sha256(a).hexdigest(), hashlib.sha256(b).hexdigest())
+
+    def test_text_content(self):
+        with tempfile.TemporaryDirectory() as t1, tempfile.TemporaryDirectory() as t2:
+            for t, seed in ((t1, 3), (t2, 4)):
+                env = dict(os.environ, PYTHONHASHSEED=str(seed))
+                subprocess.run([sys.executable, os.path.join(TOOLS, "build.py"), "--data",
+                                "--root", t], env=env, check=True)
+            def tree(root):
+                out = {}
+                for base, _, names in os.walk(root):
+                    for n in names:
+                        p = os.path.join(base, n)
+                        with open(p, "rb") as f:
+                            out[os.path.relpath(p, root)] = f.read()
+                return out
+            a, b = tree(t1), tree(t2)
+            self.assertGreater(len(a), 20)
+            self.assertEqual(sorted(a), sorted(b))
+            for k in a:
+                self.assertEqual(a[k], b[k], k)
+
+    def test_svg_instances(self):
+        self.twice("import gen_art, hashlib\n"
+                   "for p, s in gen_art.jobs(): print(p, hashlib.sha256(s.encode()).hexdigest())")
+
+    def test_sound_samples(self):
+        # Every effect (music is long and made from the same code path).
+        self.twice("import gen_sounds, hashlib, struct\n"
+                   "for p, fn in gen_sounds.jobs():\n"
+                   "    if p.startswith(('music/music_game', 'merge/sounds/main')): continue\n"
+                   "    s = fn(); print(p, hashlib.sha256(struct.pack('%dd' % len(s), *s)).hexdigest())")
+
+    def test_music_loops_in_whole_bars(self):
+        for style, (bpm, chords) in gen_sounds.CHORDS.items():
+            n = len(gen_sounds.music(style, seconds=8))
+            beat = int(round(60.0 / bpm * gen_sounds.RATE))
+            self.assertEqual(n % (4 * beat), 0, style)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
