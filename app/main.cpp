@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DemoApplication.h"
+#include "GameDriver.h"
+#include "app/GameApplication.h"
+#include "bridge/NuboBridge.h"
+#include "host/DesktopHost.h"
+#include "engine/app/Desktop.h"
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptDriver.h"
 #include "engine/base/Log.h"
@@ -151,32 +155,55 @@ int main(int argc, char** argv) {
   if (status == -1) return 0;
   if (status != 0) return status;
 
-  if (args.backend != engine::Backend::Null) {
-    // Only the null backend is built so far.
-    if (args.backendGiven) {
-      std::fprintf(stderr, "pellowick: %s mode is not built yet; use --headless\n",
-                   engine::backendName(args.backend));
-      return 2;
-    }
-    std::fprintf(stderr,
-                 "pellowick: the desktop window is not built yet; playing headless instead\n");
-    args.backend = engine::Backend::Null;
-    if (args.frames < 0 && args.script.empty()) args.frames = 5 * 60;
-  }
+  // The host's side of rewarded videos, analytics and the rating page, as on a phone. The
+  // game's teardown shuts it down, so each launch gets a new one.
+  std::unique_ptr<DesktopHost> host;
+  auto installHost = [&host] {
+    host = std::make_unique<DesktopHost>();
+    NuboBridge::setHost(host.get());
+  };
 
   engine::EngineOptions options;
   options.backend = args.backend;
+  // The build's generated pictures, sounds and fonts first, then the committed content.
+#ifdef PW_GENERATED_CONTENT_DIR
+  if (isDir(PW_GENERATED_CONTENT_DIR)) {
+    options.contentRoot = std::string(PW_GENERATED_CONTENT_DIR) + "/";
+    options.moreContentRoots.push_back(contentRoot(argv[0]));
+  } else {
+    options.contentRoot = contentRoot(argv[0]);
+  }
+#else
   options.contentRoot = contentRoot(argv[0]);
+#endif
   options.writablePath = args.dataDir.empty() ? defaultDataDir() : absolute(args.dataDir);
   options.seed = args.seed;
+
+  if (args.backend == engine::Backend::Window) {
+    // Real time until the window closes; a script plays in the window at 1/60 s a frame.
+    // The window as the phone's screen shows the game: 960 x 450.
+    engine::EngineOptions window = options;
+    window.frameSize = engine::Size(960, 450);
+    GameApplication* windowApp = appNativeInit(nullptr);
+    installHost();
+    status = engine::runDesktop(*windowApp, window, absolute(args.script));
+    // The engine has shut down; the game's singletons go now, before the statics.
+    takeNativeApplication().reset();
+    if (status != engine::kDesktopNoWindow || args.backendGiven) return status;
+    std::fprintf(stderr, "pellowick: no window could be opened; playing headless instead\n");
+    args.backend = options.backend = engine::Backend::Null;
+    if (args.frames < 0 && args.script.empty()) args.frames = 5 * 60;
+  }
 
   engine::Engine eng(options);
   if (!eng.start()) {
     std::fprintf(stderr, "pellowick: the engine could not start\n");
     return 1;
   }
-  auto app = std::make_unique<demo::DemoApplication>();
-  if (!eng.launch(std::move(app))) {
+  // Created as the phone's native entry does; the engine destroys it in its shutdown order.
+  appNativeInit(nullptr);
+  installHost();
+  if (!eng.launch(takeNativeApplication())) {
     std::fprintf(stderr, "pellowick: the game could not launch\n");
     return 1;
   }
@@ -185,7 +212,7 @@ int main(int argc, char** argv) {
   eng.step(engine::ScriptDriver::kFrame);
 
   status = 0;
-  if (!args.script.empty()) status = engine::ScriptDriver::runFile(eng, absolute(args.script));
+  if (!args.script.empty()) status = driver::playScript(eng, absolute(args.script));
   if (status == 0 && eng.isStarted()) {
     long frames = args.frames >= 0 ? args.frames : (args.script.empty() ? 60 : 0);
     for (long i = 0; i < frames; ++i) eng.step(engine::ScriptDriver::kFrame);

@@ -1,0 +1,20 @@
+#pragma once
+// The game executable's scripted runs: plays a script command by command on a started
+// engine and logs each milestone of the game's start as it is reached, so a CI run can tell
+// how far a session got.
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace driver {
+
+// Reads and plays the script; the process status (0: parsed and played). Nothing plays when
+// a line is bad; the bad lines are logged with their numbers.
+int playScript(engine::Engine& engine, const std::string& path);
+// Logs the milestones reached since the last call: the splash, the start screen, the merge
+// scene.
+void reportMilestones();
+
+}  // namespace driver

@@ -1,0 +1,59 @@
+// The start screen rendered with OpenGL ES offscreen: the picture a player sees before the
+// first tap, written next to the test as "start_screen.png".
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "SplashFixture.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+// The build's rendered pictures ("content/" beside "tests/"), when the content step ran.
+std::string builtContentDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  std::string exe(buf, static_cast<size_t>(n));
+  std::string tests = exe.substr(0, exe.find_last_of('/'));
+  return tests.substr(0, tests.find_last_of('/') + 1) + "content/";
+}
+
+}  // namespace
+
+class StartScreenShotTest : public GameStartTest {};
+
+TEST_F(StartScreenShotTest, StartScreenIsDrawnOverTheLoadingScreen) {
+  if (!engine::Harness::backendAvailable(engine::Backend::Offscreen))
+    GTEST_SKIP() << "no EGL display for the offscreen renderer";
+  engine::HarnessOptions o;
+  o.backend = engine::Backend::Offscreen;
+  start(Loader::HeldBeforeWork, o, [] {
+    std::string built = builtContentDir();
+    if (!built.empty() && engine::Files::instance().exists(built + "spine/loading.png"))
+      engine::Files::instance().addSearchPath(built, /*front=*/true);
+  });
+
+  h->step(30);
+  engine::Image loading = h->screenshot();
+  ASSERT_FALSE(loading.empty());
+
+  gate.open();
+  ASSERT_TRUE(playToStartScreen());
+  h->step(60);  // the panel has popped in
+  engine::Image shot = h->screenshot();
+  ASSERT_FALSE(shot.empty());
+  EXPECT_EQ(shot.width, 1280);
+  EXPECT_EQ(shot.height, 720);
+  EXPECT_TRUE(shot.savePng("start_screen.png"));
+
+  // The play button is drawn where the player taps it (image rows run top down), and the
+  // loading picture is gone.
+  const engine::Vec2 play = playButtonPoint();
+  const engine::Rgba button = shot.pixel(static_cast<int>(play.x), 720 - static_cast<int>(play.y));
+  EXPECT_GT(button.r + button.g + button.b, 0) << "the button is not the black cover";
+  EXPECT_NE(shot.pixels, loading.pixels);
+}
