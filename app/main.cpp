@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     // The window as the phone's screen shows the game: 960 x 450.
     engine::EngineOptions window = options;
     window.frameSize = engine::Size(960, 450);
+    window.windowTitle = "Pellowick";
     GameApplication* windowApp = appNativeInit(nullptr);
     installHost();
     status = engine::runDesktop(*windowApp, window, absolute(args.script));

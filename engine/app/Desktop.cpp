@@ -208,7 +208,7 @@ int runDesktop(Application& app, const EngineOptions& given, const std::string& 
   WindowBackend* window = nullptr;
   ContextAttributes attributes = app.contextAttributes();  // asked before the view is made
   engine.setWindowBackendFactory([&] {
-    auto b = std::make_unique<WindowBackend>(attributes);
+    auto b = std::make_unique<WindowBackend>(attributes, options.windowTitle.c_str());
     window = b.get();
     return b;
   });

@@ -17,6 +17,7 @@ struct EngineOptions {
   std::vector<std::string> moreContentRoots;  // searched after contentRoot, in order
   std::string writablePath;  // empty: the platform default
   uint32_t seed = 0;         // 0: from the clock
+  std::string windowTitle = "pellowick";  // window mode only
   // Null and offscreen modes run on a fake clock starting here.
   int64_t startUnixTime = 1700000000;
 };
