@@ -153,7 +153,9 @@ TEST_F(ContentFiles, TimelinesHoldTheListedAnimationsWithTheirLengths) {
       ASSERT_TRUE(tl->hasAnimation(name)) << name << " missing";
       AnimationInfo info = tl->animation(name);
       EXPECT_EQ(info.end - info.start, a["length"].GetInt()) << name;
-      if (a["cb"].GetBool()) EXPECT_GT(info.end, info.start) << name << " is waited for";
+      if (a["cb"].GetBool()) {
+        EXPECT_GT(info.end, info.start) << name << " is waited for";
+      }
       EXPECT_LE(info.end, tl->duration()) << name;
     }
     for (const auto& a : scene["whole"].GetArray()) {
@@ -218,8 +220,9 @@ TEST_F(ContentFiles, SkeletonsHoldTheListedAnimationsAndSlots) {
     Skeleton skeleton(data.get());
     skeleton.setToSetupPose();
     for (const Slot& slot : skeleton.slots()) {
-      if (slot.attachment() && slot.attachment()->type() == AttachmentType::Region)
+      if (slot.attachment() && slot.attachment()->type() == AttachmentType::Region) {
         EXPECT_TRUE(slot.attachment()->region()) << slot.name();
+      }
     }
   }
 }
