@@ -15,6 +15,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
+#include "engine/text/FontCache.h"
 #include "engine/text/TtfRaster.h"
 
 namespace engine {
@@ -65,6 +66,8 @@ bool Engine::start() {
   }
 
   Director::instance().reset();
+  // Glyphs are drawn only in the GL modes; there text is measured with the real fonts.
+  FontCache::setMeasureWithFonts(options_.backend != Backend::Null);
   backend_ = makeBackend();
   if (!backend_ || !backend_->start(options_)) {
     backend_.reset();

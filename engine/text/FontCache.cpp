@@ -1,12 +1,14 @@
 #include "engine/text/FontCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/TtfRaster.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -30,8 +32,19 @@ bool FontFace::init(const FontSpec& want, const std::string& path, bool fallback
   return true;
 }
 
+namespace {
+std::atomic<bool> gMeasureWithFonts{false};
+}  // namespace
+
+void FontCache::setMeasureWithFonts(bool on) { gMeasureWithFonts.store(on); }
+bool FontCache::measuresWithFonts() { return gMeasureWithFonts.load(); }
+
 float FontFace::advance(char32_t cp) const {
   if (cp == U'\n') return 0;
+  float a = 0;
+  if (FontCache::measuresWithFonts() && !path_.empty() &&
+      ttf::glyphAdvance(path_, font_.size, font_.faceIndex, cp, &a))
+    return a;
   return font_.size * (utf8::isCjk(cp) ? 1.0f : 0.6f);
 }
 

@@ -30,6 +30,7 @@ class FontFace : public Ref {
   const std::string& path() const { return path_; }
   bool isFallback() const { return fallback_; }
 
+  // Fixed metrics, or the font's own when faces measure with their fonts (GL modes).
   float advance(char32_t cp) const;
   float lineHeight() const { return font_.size * 1.25f; }
 
@@ -52,6 +53,11 @@ class FontCache {
   static std::string systemFontPath();
   // A ".ttf", ".otf" or ".ttc" file that starts with a font signature.
   static bool looksLikeFont(const std::string& fullPath);
+
+  // On in the modes that draw glyphs (offscreen, window): the drawn text then fits the
+  // measured rectangle. Off (the default) keeps the fixed metrics of the null mode.
+  static void setMeasureWithFonts(bool on);
+  static bool measuresWithFonts();
 
   size_t size() const { return faces_.size(); }
   void clear() { faces_.clear(); }

@@ -147,18 +147,7 @@ float Label::lineHeight() const {
 }
 
 void Label::relayout() {
-  std::u32string cps = utf8::decode(text_);
-  // Language files turn "\\n" into CR LF: a CR (alone or before LF) is a line break.
-  size_t w = 0;
-  for (size_t r = 0; r < cps.size(); ++r) {
-    if (cps[r] == U'\r') {
-      cps[w++] = U'\n';
-      if (r + 1 < cps.size() && cps[r + 1] == U'\n') ++r;
-    } else {
-      cps[w++] = cps[r];
-    }
-  }
-  cps.resize(w);
+  std::u32string cps = utf8::decodeLines(text_);
   if (kind_ == Kind::Bitmap && bitmap_) {
     // Characters the font lacks are dropped before layout, so they take no room and do not
     // break kerning pairs around them.

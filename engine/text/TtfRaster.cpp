@@ -36,6 +36,8 @@ TTF_Font* openFont(const std::string& path, int size, int faceIndex) {
   auto it = fonts().find(key);
   if (it != fonts().end()) return it->second;
   TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, faceIndex);
+  // Layout sums per-glyph advances; kerning would make the drawn line differ from it.
+  if (f) TTF_SetFontKerning(f, 0);
   if (!f) log::once("ttf.open:" + path, "Label: cannot open the font \"%s\": %s", path.c_str(), TTF_GetError());
   fonts()[key] = f;  // a failure is remembered too: not retried every frame
   return f;
@@ -57,22 +59,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-// The label's code points as its layout saw them: a CR, alone or before LF, is one break.
-std::u32string laidOutText(const std::string& text) {
-  std::u32string cps = utf8::decode(text);
-  size_t w = 0;
-  for (size_t r = 0; r < cps.size(); ++r) {
-    if (cps[r] == U'\r') {
-      cps[w++] = U'\n';
-      if (r + 1 < cps.size() && cps[r + 1] == U'\n') ++r;
-    } else {
-      cps[w++] = cps[r];
-    }
-  }
-  cps.resize(w);
-  return cps;
 }
 
 }  // namespace
@@ -119,6 +105,15 @@ Image rasterize(const std::string& fontPath, float size, int faceIndex, const st
   return img;
 }
 
+bool glyphAdvance(const std::string& fontPath, float size, int faceIndex, char32_t cp, float* advance) {
+  TTF_Font* font = openFont(fontPath, std::max(1, static_cast<int>(std::lround(size))), faceIndex);
+  if (!font || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return false;
+  int minx, maxx, miny, maxy, adv;
+  if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) return false;
+  *advance = static_cast<float>(adv);
+  return true;
+}
+
 void updateLabelTexture(const Label& label, RefPtr<Texture>& texture) {
   const FontFace* face = label.fontFace();
   Rect tr = label.textRect();
@@ -134,7 +129,7 @@ void updateLabelTexture(const Label& label, RefPtr<Texture>& texture) {
   for (const Label::Line& l : label.lines()) key += "|" + std::to_string(l.begin) + "-" + std::to_string(l.end);
   if (texture && texture->name() == key) return;
 
-  std::u32string cps = laidOutText(label.string());
+  std::u32string cps = utf8::decodeLines(label.string());  // as the layout saw them
   std::vector<RasterLine> lines;
   for (const Label::Line& l : label.lines()) {
     RasterLine r;

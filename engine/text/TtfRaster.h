@@ -33,6 +33,10 @@ Image rasterize(const std::string& fontPath, float size, int faceIndex, const st
 // text, font, size or layout changed since the last one.
 void updateLabelTexture(const Label& label, RefPtr<Texture>& texture);
 
+// The pen advance of one code point in the font, as rasterize draws it (kerning off, so the
+// sum of advances is the drawn width). False when the font cannot be opened or lacks it.
+bool glyphAdvance(const std::string& fontPath, float size, int faceIndex, char32_t cp, float* advance);
+
 // Closes the opened fonts (engine shutdown).
 void closeFonts();
 

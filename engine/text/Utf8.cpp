@@ -49,6 +49,21 @@ std::u32string decode(const std::string& text) {
   return out;
 }
 
+std::u32string decodeLines(const std::string& text) {
+  std::u32string cps = decode(text);
+  size_t w = 0;
+  for (size_t r = 0; r < cps.size(); ++r) {
+    if (cps[r] == U'\r') {
+      cps[w++] = U'\n';
+      if (r + 1 < cps.size() && cps[r + 1] == U'\n') ++r;
+    } else {
+      cps[w++] = cps[r];
+    }
+  }
+  cps.resize(w);
+  return cps;
+}
+
 bool isCjk(char32_t cp) {
   return (cp >= 0x1100 && cp <= 0x11FF) ||    // Hangul Jamo
          (cp >= 0x2E80 && cp <= 0x2FDF) ||    // radicals

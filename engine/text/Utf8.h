@@ -12,6 +12,10 @@ constexpr char32_t kReplacement = 0xFFFD;
 // (one per bad byte), so every input gives a sequence of valid code points.
 std::u32string decode(const std::string& text);
 
+// decode, then a CR (alone or before LF) becomes one "\n": language files turn "\\n" into
+// CR LF, and labels lay out and draw the same code points.
+std::u32string decodeLines(const std::string& text);
+
 // Han, kana, Hangul, CJK punctuation and full-width forms: lines may break around any of them.
 bool isCjk(char32_t cp);
 
