@@ -74,7 +74,13 @@ std::string kinds(const std::vector<DesktopInputEvent>& events) {
 
 }  // namespace
 
-TEST(DesktopInput, MappingTable) {
+// Views are created autoreleased and no harness drains the pool here.
+class DesktopInputViews : public ::testing::Test {
+ protected:
+  void TearDown() override { ReleasePool::instance().drain(); }
+};
+
+TEST_F(DesktopInputViews, MappingTable) {
   // A 640 x 360 window showing the 1280 x 720 design: one window pixel is two points.
   RefPtr<View> view = View::createHeadless(Size(640, 360));
   view->setDesignResolution(Size(1280, 720));
@@ -118,7 +124,7 @@ TEST(DesktopInput, MappingTable) {
   }
 }
 
-TEST(DesktopInput, PositionsKeysAndPinchGeometry) {
+TEST_F(DesktopInputViews, PositionsKeysAndPinchGeometry) {
   RefPtr<View> view = View::createHeadless(Size(640, 360));
   view->setDesignResolution(Size(1280, 720));
   DesktopInput input;
