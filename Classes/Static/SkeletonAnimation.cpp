@@ -196,79 +196,29 @@ Texture* SkeletonAnimation::pageTexture(int page) {
 
 // The engine's drawing, except that a slot with a replaced picture samples its texture.
 void SkeletonAnimation::drawSkeleton(Renderer& renderer, const Affine& transform) {
-  Skeleton& sk = skeleton();
-  if (renderer.isCulled(transform, sk.bounds())) return;
   SkeletonAtlas* at = atlas();
   SkeletonData* d = data();
-  Rgb dc = displayedColor();
-  RgbaF tint(dc.r / 255.f, dc.g / 255.f, dc.b / 255.f, displayedOpacity() / 255.f);
-  for (const Slot& slot : sk.slots()) {
-    const Attachment* a = slot.attachment();
-    if (!a || a->type() == AttachmentType::Other) continue;
-    Rgba color = (slot.color() * a->color() * tint).toRgba();
-    if (color.a == 0) continue;
-    Texture* texture = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  drawSlots(renderer, transform, [&](const Slot& slot, const Attachment& a, Texture*& texture, SlotUv& uv) {
     auto info = slotInfos_.find(slot.name());
     if (info != slotInfos_.end() && !info->second.showsOwn && info->second.texture &&
-        info->second.attachment == a) {
+        info->second.attachment == &a) {
       const SlotInfo& si = info->second;
       texture = si.texture.get();
       if (si.replacementFromAtlas && at && si.replacement.page >= 0 &&
-          static_cast<size_t>(si.replacement.page) < at->pages().size()) {
-        const AtlasPage& page = at->pages()[static_cast<size_t>(si.replacement.page)];
-        float pw = page.width > 0 ? page.width : texture->pixelsWide();
-        float ph = page.height > 0 ? page.height : texture->pixelsHigh();
-        if (pw <= 0 || ph <= 0) continue;
-        u0 = si.replacement.x / pw;
-        v0 = si.replacement.y / ph;
-        u1 = (si.replacement.x + si.replacement.width) / pw;
-        v1 = (si.replacement.y + si.replacement.height) / ph;
-      }
-    } else {
-      const AtlasRegion* region = nullptr;
-      if (at && d && at == d->atlas()) region = a->region();
-      else if (at) region = at->findRegion(a->path());
-      if (region && (texture = pageTexture(region->page))) {
-        const AtlasPage& page = at->pages()[static_cast<size_t>(region->page)];
-        float pw = page.width > 0 ? page.width : texture->pixelsWide();
-        float ph = page.height > 0 ? page.height : texture->pixelsHigh();
-        if (pw <= 0 || ph <= 0) continue;
-        u0 = region->x / pw;
-        v0 = region->y / ph;
-        u1 = (region->x + region->width) / pw;
-        v1 = (region->y + region->height) / ph;
-      } else {
-        auto& t = placeholders_[a->path()];
-        if (!t) t = TextureCache::instance().add(a->path());
-        texture = t.get();
-      }
+          static_cast<size_t>(si.replacement.page) < at->pages().size())
+        return regionUv(at->pages()[static_cast<size_t>(si.replacement.page)], si.replacement, *texture, uv);
+      return true;
     }
-    DrawState state{texture, customShaderState(), BlendFunc::Normal};
-    a->computeWorldVertices(slot, drawVertices_);
-    auto at2 = [&](size_t i) { return transform.apply({drawVertices_[2 * i], drawVertices_[2 * i + 1]}); };
-    if (a->type() == AttachmentType::Region) {
-      if (drawVertices_.size() < 8) continue;
-      QuadCommand q;
-      q.state = state;
-      // World vertices run BL, TL, TR, BR; quads want BL, BR, TL, TR.
-      q.vertices[0] = {at2(0), color, {u0, v1}};
-      q.vertices[1] = {at2(3), color, {u1, v1}};
-      q.vertices[2] = {at2(1), color, {u0, v0}};
-      q.vertices[3] = {at2(2), color, {u1, v0}};
-      renderer.addQuad(q);
-    } else {
-      TrianglesCommand t;
-      t.state = state;
-      const auto& uvs = a->uvs();
-      size_t n = std::min(drawVertices_.size() / 2, uvs.size() / 2);
-      t.vertices.reserve(n);
-      for (size_t i = 0; i < n; ++i)
-        t.vertices.push_back({at2(i), color, {u0 + uvs[2 * i] * (u1 - u0), v0 + uvs[2 * i + 1] * (v1 - v0)}});
-      t.indices = a->triangles();
-      if (!t.indices.empty()) renderer.addTriangles(t);
-    }
-  }
+    const AtlasRegion* region = nullptr;
+    if (at && d && at == d->atlas()) region = a.region();
+    else if (at) region = at->findRegion(a.path());
+    if (region && (texture = pageTexture(region->page)))
+      return regionUv(at->pages()[static_cast<size_t>(region->page)], *region, *texture, uv);
+    auto& t = placeholders_[a.path()];
+    if (!t) t = TextureCache::instance().add(a.path());
+    texture = t.get();
+    return true;
+  });
 }
 
 // ---- geometry ----

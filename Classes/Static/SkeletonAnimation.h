@@ -113,7 +113,6 @@ class SkeletonAnimation : public engine::SkeletonNode {
   std::vector<engine::RefPtr<engine::TrackEntry>> breaking_;
   std::vector<engine::RefPtr<engine::Texture>> pages_;
   std::map<std::string, engine::RefPtr<engine::Texture>> placeholders_;
-  std::vector<float> drawVertices_;
   bool debugBoundingBox_ = false;
 
   static std::vector<float> worldVertices_;

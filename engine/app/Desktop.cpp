@@ -45,27 +45,38 @@ std::vector<DesktopInputEvent> DesktopInput::translate(const SDL_Event& e, const
     k.kind = K::KeyRelease;
     out.push_back(k);
   };
+  // Each change of state is reported once, however many events announce it.
+  auto toBackground = [&] {
+    if (background_) return;
+    background_ = true;
+    out.push_back(event(K::Background));
+  };
+  auto toForeground = [&] {
+    if (!background_) return;
+    background_ = false;
+    out.push_back(event(K::Foreground));
+  };
+  auto quit = [&] {
+    toBackground();
+    out.push_back(event(K::Quit));
+  };
+  // The left button also drives touch 0; down and up differ only in the held state they need.
+  auto button = [&](bool down) {
+    Vec2 p = toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+    if (e.button.button == SDL_BUTTON_LEFT && held_ != down) {
+      held_ = down;
+      out.push_back(event(down ? K::TouchDown : K::TouchUp, p));
+    }
+    mouse(down ? K::MouseDown : K::MouseUp, p, b);
+  };
   switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN: {
-      Vec2 p = toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-      if (e.button.button == SDL_BUTTON_LEFT && !held_) {
-        held_ = true;
-        out.push_back(event(K::TouchDown, p));
-      }
-      mouse(K::MouseDown, p, button);
+    case SDL_MOUSEBUTTONDOWN:
+      button(true);
       break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-      Vec2 p = toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-      if (e.button.button == SDL_BUTTON_LEFT && held_) {
-        held_ = false;
-        out.push_back(event(K::TouchUp, p));
-      }
-      mouse(K::MouseUp, p, button);
+    case SDL_MOUSEBUTTONUP:
+      button(false);
       break;
-    }
     case SDL_MOUSEMOTION: {
       Vec2 p = toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       if (held_) out.push_back(event(K::TouchMove, p));
@@ -119,49 +130,29 @@ std::vector<DesktopInputEvent> DesktopInput::translate(const SDL_Event& e, const
           }
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          if (!background_) {
-            background_ = true;
-            out.push_back(event(K::Background));
-          }
+          toBackground();
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          if (background_) {
-            background_ = false;
-            out.push_back(event(K::Foreground));
-          }
+          toForeground();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           out.push_back(event(K::Resized));
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          if (!background_) {
-            background_ = true;
-            out.push_back(event(K::Background));
-          }
-          out.push_back(event(K::Quit));
+          quit();
           break;
         default:
           break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      if (!background_) {
-        background_ = true;
-        out.push_back(event(K::Background));
-      }
+      toBackground();
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (background_) {
-        background_ = false;
-        out.push_back(event(K::Foreground));
-      }
+      toForeground();
       break;
     case SDL_QUIT:
-      if (!background_) {
-        background_ = true;
-        out.push_back(event(K::Background));
-      }
-      out.push_back(event(K::Quit));
+      quit();
       break;
     default:
       break;

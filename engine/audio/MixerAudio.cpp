@@ -66,44 +66,36 @@ bool MixerAudio::isMusicFile(const std::string& file) {
   return ends(".mp3") || ends(".MP3");
 }
 
-Mix_Chunk* MixerAudio::chunk(const std::string& file) {
+template <class T>
+T* MixerAudio::loadCached(std::map<std::string, T*>& cache, const std::string& file, T* (*load)(const char*),
+                          void (*release)(T*)) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = chunks_.find(file);
-    if (it != chunks_.end()) return it->second;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
     if (missing_.count(file)) return nullptr;
   }
   std::string path = Files::instance().fullPath(file);
-  Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+  T* loaded = path.empty() ? nullptr : load(path.c_str());
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!c) {
+  if (!loaded) {
     missing_.insert(file);
     log::once("audio:" + file, "MixerAudio: \"%s\" is missing or cannot be decoded; not played", file.c_str());
     return nullptr;
   }
-  auto [it, added] = chunks_.emplace(file, c);
-  if (!added) Mix_FreeChunk(c);  // another thread decoded it meanwhile
+  auto [it, added] = cache.emplace(file, loaded);
+  if (!added) release(loaded);  // another thread decoded it meanwhile
   return it->second;
 }
 
+Mix_Chunk* MixerAudio::chunk(const std::string& file) {
+  return loadCached<Mix_Chunk>(
+      chunks_, file, [](const char* path) { return Mix_LoadWAV(path); }, Mix_FreeChunk);
+}
+
 Mix_Music* MixerAudio::music(const std::string& file) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = musics_.find(file);
-    if (it != musics_.end()) return it->second;
-    if (missing_.count(file)) return nullptr;
-  }
-  std::string path = Files::instance().fullPath(file);
-  Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!m) {
-    missing_.insert(file);
-    log::once("audio:" + file, "MixerAudio: \"%s\" is missing or cannot be decoded; not played", file.c_str());
-    return nullptr;
-  }
-  auto [it, added] = musics_.emplace(file, m);
-  if (!added) Mix_FreeMusic(m);
-  return it->second;
+  return loadCached<Mix_Music>(
+      musics_, file, [](const char* path) { return Mix_LoadMUS(path); }, Mix_FreeMusic);
 }
 
 void MixerAudio::sweepLocked() const {
@@ -156,28 +148,29 @@ int MixerAudio::playEffect(const std::string& file, bool loop, float volume) {
   return id;
 }
 
-void MixerAudio::pause(int id) {
-  std::lock_guard<std::mutex> lock(mutex_);
+std::map<int, MixerAudio::Play>::iterator MixerAudio::livePlayLocked(int id) const {
   sweepLocked();
-  auto it = plays_.find(id);
-  if (it == plays_.end()) return;
-  it->second.music ? Mix_PauseMusic() : Mix_Pause(it->second.channel);
-  it->second.paused = true;
+  return plays_.find(id);
 }
 
-void MixerAudio::resume(int id) {
+void MixerAudio::setPaused(int id, bool paused) {
   std::lock_guard<std::mutex> lock(mutex_);
-  sweepLocked();
-  auto it = plays_.find(id);
+  auto it = livePlayLocked(id);
   if (it == plays_.end()) return;
-  it->second.music ? Mix_ResumeMusic() : Mix_Resume(it->second.channel);
-  it->second.paused = false;
+  if (it->second.music)
+    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+  else
+    paused ? Mix_Pause(it->second.channel) : Mix_Resume(it->second.channel);
+  it->second.paused = paused;
 }
+
+void MixerAudio::pause(int id) { setPaused(id, true); }
+
+void MixerAudio::resume(int id) { setPaused(id, false); }
 
 void MixerAudio::stop(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  sweepLocked();
-  auto it = plays_.find(id);
+  auto it = livePlayLocked(id);
   if (it == plays_.end()) return;
   if (it->second.music) {
     Mix_HaltMusic();
@@ -190,8 +183,7 @@ void MixerAudio::stop(int id) {
 
 void MixerAudio::setVolume(int id, float volume) {
   std::lock_guard<std::mutex> lock(mutex_);
-  sweepLocked();
-  auto it = plays_.find(id);
+  auto it = livePlayLocked(id);
   if (it == plays_.end()) return;
   if (it->second.music)
     Mix_VolumeMusic(toMixVolume(volume));
@@ -240,8 +232,7 @@ float MixerAudio::duration(int id) const {
 
 bool MixerAudio::isPlaying(int id) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  sweepLocked();
-  auto it = plays_.find(id);
+  auto it = livePlayLocked(id);
   return it != plays_.end() && !it->second.paused;
 }
 

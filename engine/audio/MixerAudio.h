@@ -46,7 +46,14 @@ class MixerAudio : public Audio {
   static bool isMusicFile(const std::string& file);
   Mix_Chunk* chunk(const std::string& file);  // decodes outside the lock
   Mix_Music* music(const std::string& file);
+  // Decodes outside the lock; a file that failed once is not tried again.
+  template <class T>
+  T* loadCached(std::map<std::string, T*>& cache, const std::string& file, T* (*load)(const char*),
+                void (*release)(T*));
   void sweepLocked() const;  // forgets plays whose sound ended
+  // The play of id if it is still sounding (ended plays forgotten first), else plays_.end().
+  std::map<int, Play>::iterator livePlayLocked(int id) const;
+  void setPaused(int id, bool paused);
 
   mutable std::mutex mutex_;
   std::map<std::string, Mix_Chunk*> chunks_;

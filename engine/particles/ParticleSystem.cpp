@@ -19,47 +19,21 @@ class Reader {
   Reader(const PlistValue& root) : root_(root) {}
 
   float number(const char* key, float def) {
-    const PlistValue& v = root_[key];
-    if (v.isNone()) return def;
-    if (!v.isNumber()) {
-      bad(key);
-      return def;
-    }
-    double d = v.asDouble(def);
-    if (!std::isfinite(d)) {
-      bad(key);
-      return def;
-    }
-    return static_cast<float>(std::clamp(d, -kMaxMagnitude, kMaxMagnitude));
+    const PlistValue* v = checked(key, finiteNumber);
+    return v ? static_cast<float>(std::clamp(v->asDouble(), -kMaxMagnitude, kMaxMagnitude)) : def;
   }
   float nonNegative(const char* key, float def) { return std::max(0.f, number(key, def)); }
   int64_t integer(const char* key, int64_t def) {
-    const PlistValue& v = root_[key];
-    if (v.isNone()) return def;
-    if (!v.isNumber() || !std::isfinite(v.asDouble())) {
-      bad(key);
-      return def;
-    }
-    double d = std::clamp(v.asDouble(), -2e9, 2e9);
-    return static_cast<int64_t>(d);
+    const PlistValue* v = checked(key, finiteNumber);
+    return v ? static_cast<int64_t>(std::clamp(v->asDouble(), -2e9, 2e9)) : def;
   }
   bool flag(const char* key, bool def) {
-    const PlistValue& v = root_[key];
-    if (v.isNone()) return def;
-    if (!v.isNumber()) {
-      bad(key);
-      return def;
-    }
-    return v.asDouble() != 0;
+    const PlistValue* v = checked(key, [](const PlistValue& x) { return x.isNumber(); });
+    return v ? v->asDouble() != 0 : def;
   }
   std::string string(const char* key) {
-    const PlistValue& v = root_[key];
-    if (v.isNone()) return "";
-    if (!v.isString()) {
-      bad(key);
-      return "";
-    }
-    return v.asString();
+    const PlistValue* v = checked(key, [](const PlistValue& x) { return x.isString(); });
+    return v ? v->asString() : "";
   }
   RgbaF color(const char* prefix, RgbaF def) {
     std::string p(prefix);
@@ -69,6 +43,18 @@ class Reader {
   const std::string& badKeys() const { return bad_; }
 
  private:
+  static bool finiteNumber(const PlistValue& v) { return v.isNumber() && std::isfinite(v.asDouble()); }
+  // The value at key when it passes ok; a missing key is no fault, one that fails ok is reported.
+  template <class Ok>
+  const PlistValue* checked(const char* key, Ok ok) {
+    const PlistValue& v = root_[key];
+    if (v.isNone()) return nullptr;
+    if (!ok(v)) {
+      bad(key);
+      return nullptr;
+    }
+    return &v;
+  }
   void bad(const char* key) {
     if (!bad_.empty()) bad_ += ", ";
     bad_ += key;

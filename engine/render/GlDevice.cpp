@@ -233,12 +233,20 @@ void GlDevice::beginFrame(const Rect& target) {
   Size frame = Director::instance().frameSize();
   int w = std::max(1, static_cast<int>(std::lround(frame.width)));
   int h = std::max(1, static_cast<int>(std::lround(frame.height)));
-  if (target_ == Target::OwnFramebuffer) {
-    if (!ensureFrameFbo(w, h)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  bool own = target_ == Target::OwnFramebuffer;
+  if (own && !ensureFrameFbo(w, h)) return;
+  bindCleanView(own ? frame_.framebuffer : 0, w, h);
+  glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  setProjection(target.isEmpty() ? Rect(0, 0, frame.width, frame.height) : target, false);
+}
+
+// Frames and targets both start from the same state: no scissor or stencil test left on by
+// what was drawn before, every channel and stencil bit writable.
+void GlDevice::bindCleanView(uint32_t framebuffer, int w, int h) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   viewWidth_ = w;
   viewHeight_ = h;
   glViewport(0, 0, w, h);
@@ -246,11 +254,6 @@ void GlDevice::beginFrame(const Rect& target) {
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
-  glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
-  glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_BLEND);
-  setProjection(target.isEmpty() ? Rect(0, 0, frame.width, frame.height) : target, false);
 }
 
 void GlDevice::endFrame() { glDisable(GL_SCISSOR_TEST); }
@@ -282,14 +285,7 @@ bool GlDevice::beginTarget(Texture& texture, const Rect& design, const RgbaF* cl
     it = targets_.emplace(&texture, fbo).first;
   }
   saved_.push_back(std::move(saved));
-  glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
-  viewWidth_ = w;
-  viewHeight_ = h;
-  glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glStencilMask(0xFF);
+  bindCleanView(it->second.framebuffer, w, h);
   glEnable(GL_BLEND);
   glClearStencil(0);
   if (clear) {

@@ -64,6 +64,7 @@ class GlDevice : public GraphicsDevice {
   struct Saved;
 
   bool ensureFrameFbo(int width, int height);
+  void bindCleanView(uint32_t framebuffer, int w, int h);
   bool makeFbo(Fbo& fbo, uint32_t colourTexture, int width, int height);
   void destroyFbo(Fbo& fbo);
   void setProjection(const Rect& design, bool topRowFirst);

@@ -15,6 +15,13 @@ std::set<Program*>& livePrograms() {
   static auto* live = new std::set<Program*>();
   return *live;
 }
+
+// What every built-in fragment shader begins with: it reads what the standard vertex shader writes.
+constexpr const char* kFragmentHead =
+    "precision mediump float;\n"
+    "varying vec2 v_texCoord;\n"
+    "varying vec4 v_color;\n"
+    "uniform sampler2D u_texture;\n";
 }  // namespace
 
 Program::Program() { livePrograms().insert(this); }
@@ -57,11 +64,7 @@ const std::string& Program::standardVertexSource() {
 }
 
 const std::string& Program::standardFragmentSource() {
-  static const std::string s =
-      "precision mediump float;\n"
-      "varying vec2 v_texCoord;\n"
-      "varying vec4 v_color;\n"
-      "uniform sampler2D u_texture;\n"
+  static const std::string s = std::string(kFragmentHead) +
       "void main() {\n"
       "  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;\n"
       "}\n";
@@ -69,11 +72,7 @@ const std::string& Program::standardFragmentSource() {
 }
 
 const std::string& Program::greyFragmentSource() {
-  static const std::string s =
-      "precision mediump float;\n"
-      "varying vec2 v_texCoord;\n"
-      "varying vec4 v_color;\n"
-      "uniform sampler2D u_texture;\n"
+  static const std::string s = std::string(kFragmentHead) +
       "void main() {\n"
       "  vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
       "  float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
@@ -83,11 +82,7 @@ const std::string& Program::greyFragmentSource() {
 }
 
 const std::string& Program::alphaTestFragmentSource() {
-  static const std::string s =
-      "precision mediump float;\n"
-      "varying vec2 v_texCoord;\n"
-      "varying vec4 v_color;\n"
-      "uniform sampler2D u_texture;\n"
+  static const std::string s = std::string(kFragmentHead) +
       "uniform float u_alphaThreshold;\n"
       "void main() {\n"
       "  vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"

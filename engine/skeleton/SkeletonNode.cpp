@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/Renderer.h"
@@ -105,6 +107,27 @@ Texture* SkeletonNode::placeholderTexture(const Attachment& a) {
 }
 
 void SkeletonNode::draw(Renderer& renderer, const Affine& transform, uint32_t flags) {
+  drawSlots(renderer, transform, [this](const Slot&, const Attachment& a, Texture*& texture, SlotUv& uv) {
+    const AtlasRegion* region = regionFor(a);
+    if (region && (texture = pageTexture(region->page)))
+      return regionUv(atlas_->pages()[static_cast<size_t>(region->page)], *region, *texture, uv);
+    texture = placeholderTexture(a);  // the whole placeholder, at the attachment's size
+    return true;
+  });
+}
+
+bool SkeletonNode::regionUv(const AtlasPage& page, const AtlasRegion& region, const Texture& texture, SlotUv& uv) {
+  float pw = page.width > 0 ? page.width : texture.pixelsWide();
+  float ph = page.height > 0 ? page.height : texture.pixelsHigh();
+  if (pw <= 0 || ph <= 0) return false;
+  uv.u0 = region.x / pw;
+  uv.v0 = region.y / ph;
+  uv.u1 = (region.x + region.width) / pw;
+  uv.v1 = (region.y + region.height) / ph;
+  return true;
+}
+
+void SkeletonNode::drawSlots(Renderer& renderer, const Affine& transform, const SlotPicture& picture) {
   if (renderer.isCulled(transform, skeleton_->bounds())) return;
   Rgb dc = displayedColor();
   RgbaF tint(dc.r / 255.f, dc.g / 255.f, dc.b / 255.f, displayedOpacity() / 255.f);
@@ -113,25 +136,15 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& transform, uint32_t fl
     if (!a || a->type() == AttachmentType::Other) continue;
     Rgba color = (slot.color() * a->color() * tint).toRgba();
     if (color.a == 0) continue;
-    const AtlasRegion* region = regionFor(*a);
     Texture* texture = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (region && (texture = pageTexture(region->page))) {
-      const AtlasPage& page = atlas_->pages()[static_cast<size_t>(region->page)];
-      float pw = page.width > 0 ? page.width : texture->pixelsWide();
-      float ph = page.height > 0 ? page.height : texture->pixelsHigh();
-      if (pw <= 0 || ph <= 0) continue;
-      u0 = region->x / pw;
-      v0 = region->y / ph;
-      u1 = (region->x + region->width) / pw;
-      v1 = (region->y + region->height) / ph;
-    } else {
-      texture = placeholderTexture(*a);  // the whole placeholder, at the attachment's size
-    }
+    SlotUv uv;
+    if (!picture(slot, *a, texture, uv)) continue;
+    const float u0 = uv.u0, v0 = uv.v0, u1 = uv.u1, v1 = uv.v1;
     DrawState state{texture, customShaderState(), BlendFunc::Normal};
     a->computeWorldVertices(slot, world_);
     auto at = [&](size_t i) { return transform.apply({world_[2 * i], world_[2 * i + 1]}); };
     if (a->type() == AttachmentType::Region) {
+      if (world_.size() < 8) continue;  // never reads past a short buffer
       QuadCommand q;
       q.state = state;
       // World vertices run BL, TL, TR, BR; quads want BL, BR, TL, TR.
@@ -144,7 +157,7 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& transform, uint32_t fl
       TrianglesCommand t;
       t.state = state;
       const auto& uvs = a->uvs();
-      size_t n = world_.size() / 2;
+      size_t n = std::min(world_.size() / 2, uvs.size() / 2);
       t.vertices.reserve(n);
       for (size_t i = 0; i < n; ++i)
         t.vertices.push_back({at(i), color, {u0 + uvs[2 * i] * (u1 - u0), v0 + uvs[2 * i + 1] * (v1 - v0)}});

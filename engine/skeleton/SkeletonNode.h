@@ -1,6 +1,7 @@
 #pragma once
 // A node that poses, animates and draws a skeleton. Data and atlas are shared, never owned
 // exclusively; the animation advances in the node's own per-frame update.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,19 @@ class SkeletonNode : public Node {
   void onEnter() override;
   void onExit() override;
   void cleanup() override;
+
+ protected:
+  // Texture coordinates of a slot's picture: the whole texture unless narrowed to a region.
+  struct SlotUv {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  };
+  // Sets the texture (and its rectangle) a slot's attachment is drawn with; false skips the slot.
+  using SlotPicture = std::function<bool(const Slot&, const Attachment&, Texture*&, SlotUv&)>;
+  // Draws the visible slots in order, each with the picture it is given; the whole skeleton
+  // is culled first. Subclasses that draw other pictures reuse it with their own choice.
+  void drawSlots(Renderer& renderer, const Affine& transform, const SlotPicture& picture);
+  // The region's rectangle on its page drawn from texture; false when the page has no size.
+  static bool regionUv(const AtlasPage& page, const AtlasRegion& region, const Texture& texture, SlotUv& uv);
 
  private:
   const AtlasRegion* regionFor(const Attachment& a);

@@ -15,18 +15,12 @@
 #include "engine/testing/TempDir.h"
 #include "framework/ProMath.h"
 #include "framework/ScaledLayer.h"
+#include "tests/framework/Vec2Near.h"
 
 using engine::Node;
 using engine::Vec2;
 
 namespace {
-
-::testing::AssertionResult near(Vec2 actual, Vec2 expected, float eps = 0.01f) {
-  if (std::fabs(actual.x - expected.x) <= eps && std::fabs(actual.y - expected.y) <= eps)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of ("
-                                       << expected.x << ", " << expected.y << ")";
-}
 
 // Where the action puts a fresh node at progress t.
 Vec2 at(engine::IntervalAction* action, float t, Vec2 from = Vec2()) {

@@ -12,18 +12,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/framework/Vec2Near.h"
 
 using engine::Size;
 using engine::Vec2;
 
 namespace {
-
-::testing::AssertionResult near(Vec2 actual, Vec2 expected, float eps = 0.01f) {
-  if (std::fabs(actual.x - expected.x) <= eps && std::fabs(actual.y - expected.y) <= eps)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of ("
-                                       << expected.x << ", " << expected.y << ")";
-}
 
 // The merge board's area and zoom range in a 1280 x 720 view.
 const Size kBoard(5200, 1955);

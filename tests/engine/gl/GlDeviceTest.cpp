@@ -15,8 +15,10 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/gl/GlTestKit.h"
+#include "tests/engine/render/RenderTestKit.h"
 
 using namespace engine;
+using rendertest::Scissored;
 
 namespace {
 
@@ -197,14 +199,6 @@ TEST(GlDevice, BrokenProgramDrawsAsTheStandardOneAndLogsOnce) {
 
 TEST(GlDevice, ScissorsNestByIntersection) {
   REQUIRE_GL();
-  struct Scissored : Node {
-    Rect rect;
-    void visit(Renderer& r, const Affine& parent, uint32_t flags) override {
-      r.pushScissor(rect);
-      Node::visit(r, parent, flags);
-      r.popScissor();
-    }
-  };
   auto h = gltest::harness();
   auto* outer = new Scissored;
   outer->autorelease();

@@ -11,22 +11,12 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/gl/GlTestKit.h"
+#include "tests/engine/render/RenderTestKit.h"
 
 using namespace engine;
+using namespace rendertest;
 
 namespace {
-
-const Rgba kRed(255, 0, 0, 255);
-const Rgba kClear(0, 0, 0, 0);
-
-// 8 x 8 red, a transparent 2 x 2 top-left corner, a green top-right texel.
-Texture* cornerTexture() {
-  Image img = Image::filled(8, 8, kRed);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) img.setPixel(x, y, kClear);
-  img.setPixel(7, 0, Rgba(0, 255, 0, 255));
-  return Texture::create(std::move(img), "corner");
-}
 
 Sprite* cornerSprite() {
   Sprite* s = Sprite::createWithTexture(cornerTexture());
@@ -36,21 +26,6 @@ Sprite* cornerSprite() {
   s->setAnchorPoint(Vec2(0.3f, 0.8f));
   return s;
 }
-
-Sprite* anchoredAtOrigin(Texture* t) {
-  Sprite* s = Sprite::createWithTexture(t);
-  s->setAnchorPoint(Vec2(0, 0));
-  return s;
-}
-
-ClippingNode* clipOverCorner(bool inverted) {
-  auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
-  clip->setInverted(inverted);
-  clip->addChild(anchoredAtOrigin(cornerTexture()));
-  return clip;
-}
-
-bool hit(Rgba c) { return c.r || c.g || c.b || c.a; }
 
 std::string str(Rgba c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
@@ -113,23 +88,17 @@ TEST(GlProbe, AgreesWithTheCpuProbe) {
       {"inverted clip: outside the stencil", [] { return clipOverCorner(true); }, {6, 3}, true},
       {"threshold clip: transparent stencil texels do not count",
        [] {
-         auto* clip = ClippingNode::create(anchoredAtOrigin(cornerTexture()));
+         auto* clip = blueClippedByCorner();
          clip->setAlphaThreshold(0.5f);
-         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
          return clip;
        }, {0.5f, 7.5f}, false},
       {"no threshold: every stencil fragment counts",
-       [] {
-         auto* clip = ClippingNode::create(anchoredAtOrigin(cornerTexture()));
-         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
-         return clip;
-       }, {0.5f, 7.5f}, true},
+       blueClippedByCorner, {0.5f, 7.5f}, true},
       {"inverted threshold clip: outside the opaque texels",
        [] {
-         auto* clip = ClippingNode::create(anchoredAtOrigin(cornerTexture()));
+         auto* clip = blueClippedByCorner();
          clip->setAlphaThreshold(0.5f);
          clip->setInverted(true);
-         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
          return clip;
        }, {0.5f, 7.5f}, true},
       {"invisible node",
@@ -214,14 +183,6 @@ TEST(GlProbe, LeavesTheFrameAndItsStateAlone) {
         got = r.probe(target, Vec2(4, 4));
         ++probes;
       }});
-    }
-  };
-  struct Scissored : Node {
-    Rect rect;
-    void visit(Renderer& r, const Affine& parent, uint32_t flags) override {
-      r.pushScissor(rect);
-      Node::visit(r, parent, flags);
-      r.popScissor();
     }
   };
   auto build = [](ProbingNode*& prober) {

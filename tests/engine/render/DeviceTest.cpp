@@ -8,12 +8,14 @@
 
 #include "engine/render/ClippingNode.h"
 #include "engine/render/GraphicsDevice.h"
+#include "tests/engine/render/RenderTestKit.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
+using rendertest::Scissored;
 
 namespace {
 
@@ -32,16 +34,6 @@ struct RecordingDevice : GraphicsDevice {
                         : "scissor off");
   }
   void endFrame() override { calls->push_back("end"); }
-};
-
-// Pushes a world scissor rectangle around its children.
-struct Scissored : Node {
-  Rect rect;
-  void visit(Renderer& r, const Affine& parent, uint32_t flags) override {
-    r.pushScissor(rect);
-    Node::visit(r, parent, flags);
-    r.popScissor();
-  }
 };
 
 ColorLayer* square(float x) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/ClippingNode.h"
+#include "tests/engine/render/RenderTestKit.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
@@ -14,21 +15,9 @@
 #include "engine/testing/Harness.h"
 
 using namespace engine;
+using namespace rendertest;
 
 namespace {
-
-const Rgba kRed(255, 0, 0, 255);
-const Rgba kClear(0, 0, 0, 0);
-
-// 8 x 8 opaque red with a transparent 2 x 2 top-left corner (top row first), and a green
-// texel at the top-right so flips are visible.
-Texture* cornerTexture() {
-  Image img = Image::filled(8, 8, kRed);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) img.setPixel(x, y, kClear);
-  img.setPixel(7, 0, Rgba(0, 255, 0, 255));
-  return Texture::create(std::move(img), "corner");
-}
 
 Sprite* cornerSprite() {
   Sprite* s = Sprite::createWithTexture(cornerTexture());
@@ -39,8 +28,6 @@ Sprite* cornerSprite() {
   s->setAnchorPoint(Vec2(0.3f, 0.8f));
   return s;
 }
-
-bool hit(Rgba c) { return c.r || c.g || c.b || c.a; }
 
 struct Snapshot {
   Vec2 position, anchor;
@@ -113,8 +100,7 @@ TEST(Probe, HitTable) {
       {"scaled child keeps its scale",
        [] {
          Node* n = Node::create();
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setAnchorPoint(Vec2(0, 0));
+         Sprite* c = anchoredAtOrigin(cornerTexture());
          c->setScale(4);
          n->addChild(c);
          return n;
@@ -122,63 +108,27 @@ TEST(Probe, HitTable) {
       {"hidden child",
        [] {
          Node* n = Node::create();
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setAnchorPoint(Vec2(0, 0));
+         Sprite* c = anchoredAtOrigin(cornerTexture());
          c->setVisible(false);
          n->addChild(c);
          return n;
        }, {4, 4}, false},
       {"clip: inside the stencil",
-       [] {
-         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setAnchorPoint(Vec2(0, 0));
-         clip->addChild(c);
-         return clip;
-       }, {3, 3}, true},
+       [] { return clipOverCorner(false); }, {3, 3}, true},
       {"clip: outside the stencil",
-       [] {
-         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setAnchorPoint(Vec2(0, 0));
-         clip->addChild(c);
-         return clip;
-       }, {6, 3}, false},
+       [] { return clipOverCorner(false); }, {6, 3}, false},
       {"inverted clip: inside the stencil",
-       [] {
-         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
-         clip->setInverted(true);
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setAnchorPoint(Vec2(0, 0));
-         clip->addChild(c);
-         return clip;
-       }, {3, 3}, false},
+       [] { return clipOverCorner(true); }, {3, 3}, false},
       {"inverted clip: outside the stencil",
-       [] {
-         auto* clip = ClippingNode::create(ColorLayer::create(Rgba(255, 255, 255, 255), 4, 8));
-         clip->setInverted(true);
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setAnchorPoint(Vec2(0, 0));
-         clip->addChild(c);
-         return clip;
-       }, {6, 3}, true},
+       [] { return clipOverCorner(true); }, {6, 3}, true},
       {"threshold clip: transparent stencil texels do not count",
        [] {
-         Sprite* stencil = Sprite::createWithTexture(cornerTexture());
-         stencil->setAnchorPoint(Vec2(0, 0));
-         auto* clip = ClippingNode::create(stencil);
+         auto* clip = blueClippedByCorner();
          clip->setAlphaThreshold(0.5f);
-         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
          return clip;
        }, {0.5f, 7.5f}, false},
       {"no threshold: every stencil fragment counts",
-       [] {
-         Sprite* stencil = Sprite::createWithTexture(cornerTexture());
-         stencil->setAnchorPoint(Vec2(0, 0));
-         auto* clip = ClippingNode::create(stencil);
-         clip->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 8, 8));
-         return clip;
-       }, {0.5f, 7.5f}, true},
+       blueClippedByCorner, {0.5f, 7.5f}, true},
       {"invisible node", [] {
          Sprite* s = cornerSprite();
          s->setVisible(false);

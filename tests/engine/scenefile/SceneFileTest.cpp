@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/scenefile/CommonKeysCheck.h"
 #include "tests/engine/scenefile/SceneFileFixture.h"
 
 using namespace engine;
@@ -195,21 +196,7 @@ TEST_F(SceneFileLoad, CommonKeysZOrderAndComponents) {
       "children":[{"name":"b","z":1},{"name":"a"},{"name":"c","z":1,"scale":0.5,"color":[1,2,3]},
                   {"name":"d","z":-2}]})");
   ASSERT_TRUE(root);
-  EXPECT_EQ(root->name(), "root");
-  EXPECT_EQ(root->tag(), 4);
-  EXPECT_EQ(root->position(), Vec2(10, 20));
-  EXPECT_EQ(root->anchorPoint(), Vec2(0.25f, 0.75f));
-  EXPECT_EQ(root->contentSize(), Size(100, 50));
-  EXPECT_EQ(root->scaleX(), 2);
-  EXPECT_EQ(root->scaleY(), 3);
-  EXPECT_EQ(root->rotation(), 45);
-  EXPECT_FALSE(root->isVisible());
-  EXPECT_EQ(root->opacity(), 128);
-  EXPECT_EQ(root->color(), Rgb(255, 128, 0));
-  EXPECT_FALSE(root->cascadeOpacity());
-  EXPECT_TRUE(root->cascadeColor());
-  ASSERT_NE(root->component("ComExtensionData"), nullptr);
-  EXPECT_EQ(root->component("ComExtensionData")->customProperty(), "Koala");
+  ASSERT_NO_FATAL_FAILURE(scenekeys::expectCommonRootKeys(root.get()));
   ASSERT_NE(root->component("Other"), nullptr);
   EXPECT_EQ(root->component("Other")->customProperty(), "");
   // z first, then file order

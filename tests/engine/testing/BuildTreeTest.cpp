@@ -5,6 +5,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/testing/BuildTree.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/scenefile/CommonKeysCheck.h"
 
 using namespace engine;
 
@@ -16,22 +17,8 @@ TEST(BuildTree, ReadsEveryNodeKey) {
       "components":[{"type":"ComExtensionData","customProperty":"Koala"},{"type":"Other"}],
       "children":[{"name":"b","z":1},{"name":"a"},{"name":"c","z":1,"scale":0.5,"color":[1,2,3]}]}})");
   ASSERT_TRUE(root);
-  EXPECT_EQ(root->name(), "root");
-  EXPECT_EQ(root->tag(), 4);
-  EXPECT_EQ(root->position(), Vec2(10, 20));
-  EXPECT_EQ(root->anchorPoint(), Vec2(0.25f, 0.75f));
-  EXPECT_EQ(root->contentSize(), Size(100, 50));
-  EXPECT_EQ(root->scaleX(), 2);
-  EXPECT_EQ(root->scaleY(), 3);
-  EXPECT_EQ(root->rotation(), 45);
+  ASSERT_NO_FATAL_FAILURE(scenekeys::expectCommonRootKeys(root.get()));
   EXPECT_EQ(root->localZOrder(), 7);
-  EXPECT_FALSE(root->isVisible());
-  EXPECT_EQ(root->opacity(), 128);
-  EXPECT_EQ(root->color(), Rgb(255, 128, 0));
-  EXPECT_FALSE(root->cascadeOpacity());
-  EXPECT_TRUE(root->cascadeColor());  // file nodes cascade unless told otherwise
-  ASSERT_NE(root->component("ComExtensionData"), nullptr);
-  EXPECT_EQ(root->component("ComExtensionData")->customProperty(), "Koala");
   EXPECT_EQ(root->component("Missing"), nullptr);
   ASSERT_EQ(root->childCount(), 3u);
   // z first, then file order
