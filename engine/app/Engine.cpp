@@ -22,9 +22,15 @@ namespace engine {
 namespace {
 EventDispatcher& events() { return Director::instance().events(); }
 
-uint32_t clockSeed() {
-  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<uint32_t>(unixTime()) ^ static_cast<uint32_t>(ticks);
+// The fake clock's time alone in the null and offscreen modes, so a scripted run without
+// --seed still plays the same every time; real ticks are mixed in only for the window.
+uint32_t clockSeed(bool realClock) {
+  uint32_t seed = static_cast<uint32_t>(unixTime());
+  if (realClock) {
+    auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    seed ^= static_cast<uint32_t>(ticks);
+  }
+  return seed;
 }
 }  // namespace
 
@@ -45,7 +51,7 @@ bool Engine::start() {
     Clock::setInstance(nullptr);
   }
 
-  random::seed(options_.seed != 0 ? options_.seed : clockSeed());
+  random::seed(options_.seed != 0 ? options_.seed : clockSeed(clock_ == nullptr));
 
   Files& files = Files::instance();
   files.reset();

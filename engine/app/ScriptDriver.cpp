@@ -23,6 +23,12 @@ bool toNumber(const std::string& word, double& out) {
   return true;
 }
 
+// Longer waits or farther points are typing mistakes, and would overflow the frame count.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxCoordinate = 1e6;
+
+bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
 bool keyByName(const std::string& name, KeyCode& out) {
   if (name == "back") out = KeyCode::Back;
   else if (name == "backspace") out = KeyCode::Backspace;
@@ -49,16 +55,22 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
   };
   double a = 0, b = 0, x = 0, y = 0, s = 0;
   if (verb == "wait") {
-    if (!argc(1) || !numbers({&s}) || s < 0) return "wait needs SECONDS >= 0";
+    if (!argc(1) || !numbers({&s}) || !inRange(s, 0, kMaxSeconds)) return "wait needs SECONDS from 0 to 86400";
     c.kind = K::Wait;
     c.seconds = s;
   } else if (verb == "tap") {
     if (!argc(2) || !numbers({&a, &b})) return "tap needs X Y";
+    if (!inRange(a, -kMaxCoordinate, kMaxCoordinate) || !inRange(b, -kMaxCoordinate, kMaxCoordinate))
+      return "tap: X Y must lie within 1000000 points of the origin";
     c.kind = K::Tap;
     c.x1 = static_cast<float>(a);
     c.y1 = static_cast<float>(b);
   } else if (verb == "drag") {
-    if (!argc(5) || !numbers({&a, &b, &x, &y, &s}) || s < 0) return "drag needs X1 Y1 X2 Y2 SECONDS";
+    if (!argc(5) || !numbers({&a, &b, &x, &y, &s})) return "drag needs X1 Y1 X2 Y2 SECONDS";
+    if (!inRange(s, 0, kMaxSeconds)) return "drag needs SECONDS from 0 to 86400";
+    for (double v : {a, b, x, y})
+      if (!inRange(v, -kMaxCoordinate, kMaxCoordinate))
+        return "drag: points must lie within 1000000 points of the origin";
     c.kind = K::Drag;
     c.x1 = static_cast<float>(a);
     c.y1 = static_cast<float>(b);

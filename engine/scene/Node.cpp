@@ -24,6 +24,15 @@ void forEachSnapshot(const std::vector<RefPtr<Node>>& children, Fn fn) {
   std::vector<RefPtr<Node>> snapshot = children;
   for (auto& c : snapshot) fn(c.get());
 }
+
+// For the enter and exit hooks: a child that an earlier sibling's hook removed has had its
+// exit hooks already (or is not in the tree any more) and must not be entered or exited again.
+template <class Fn>
+void forEachChildStillAttached(const Node* parent, const std::vector<RefPtr<Node>>& children, Fn fn) {
+  std::vector<RefPtr<Node>> snapshot = children;
+  for (auto& c : snapshot)
+    if (c->parent() == parent) fn(c.get());
+}
 }  // namespace
 
 Node* Node::create() { return engine::create<Node>(); }
@@ -65,6 +74,15 @@ void Node::addChild(Node* child, int z) {
   if (child == this || child->parent_) {
     log::error("Node::addChild: '%s' already has a parent; refused", child->name_.c_str());
     return;
+  }
+  // A node inside its own subtree would make a cycle that no release ever frees and that
+  // every visit would follow for ever.
+  for (const Node* n = parent_; n; n = n->parent_) {
+    if (n == child) {
+      log::error("Node::addChild: '%s' is an ancestor of '%s'; refused", child->name_.c_str(),
+                 name_.c_str());
+      return;
+    }
   }
   child->z_ = z;
   child->parent_ = this;
@@ -275,23 +293,23 @@ void Node::onEnter() {
   if (onEnterCallback_) onEnterCallback_();
   running_ = true;
   paused_ = false;
-  forEachSnapshot(children_, [](Node* c) { c->onEnter(); });
+  forEachChildStillAttached(this, children_, [](Node* c) { c->onEnter(); });
 }
 
 void Node::onEnterTransitionDidFinish() {
   transitionFinished_ = true;
-  forEachSnapshot(children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
+  forEachChildStillAttached(this, children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-  forEachSnapshot(children_, [](Node* c) { c->onExitTransitionDidStart(); });
+  forEachChildStillAttached(this, children_, [](Node* c) { c->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
   if (onExitCallback_) onExitCallback_();
   running_ = false;
   transitionFinished_ = false;
-  forEachSnapshot(children_, [](Node* c) { c->onExit(); });
+  forEachChildStillAttached(this, children_, [](Node* c) { c->onExit(); });
 }
 
 void Node::cleanup() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Clock.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 
@@ -189,4 +191,26 @@ TEST(Engine, UnavailableBackendFailsToStartWithALogLine) {
   engine.background();
   engine.shutdown();
   EXPECT_EQ(Director::instance().frameNumber(), 0u);
+}
+
+TEST(Engine, SeedZeroInTheNullModeFollowsTheFakeClockSoRunsRepeat) {
+  TempDir dir;
+  // {start time, seed} -> the first random number after start.
+  auto firstNumber = [&](int64_t startUnixTime, uint32_t seed) {
+    EngineOptions o;
+    o.writablePath = dir.path();
+    o.startUnixTime = startUnixTime;
+    o.seed = seed;
+    Engine engine(o);
+    EXPECT_TRUE(engine.start());
+    uint32_t n = random::next();
+    random::seed(12345);  // whatever ran before must not decide the next start
+    random::next();
+    engine.shutdown();
+    return n;
+  };
+  uint32_t fromClock = firstNumber(1700000000, 0);
+  EXPECT_EQ(firstNumber(1700000000, 0), fromClock);
+  EXPECT_NE(firstNumber(1800000000, 0), fromClock);
+  EXPECT_EQ(firstNumber(1700000000, 9), firstNumber(1800000000, 9));  // a given seed wins
 }

@@ -28,6 +28,8 @@ TEST(ScriptParser, GoodLinesTable) {
   } cases[] = {
       {"wait 1.5", Kind::Wait, 0, 0, 0, 0, 1.5},
       {"wait 0", Kind::Wait, 0, 0, 0, 0, 0},
+      {"wait 86400", Kind::Wait, 0, 0, 0, 0, 86400},
+      {"tap -1000000 1e6", Kind::Tap, -1e6f, 1e6f, 0, 0, 0},
       {"tap 640 360", Kind::Tap, 640, 360, 0, 0, 0},
       {"  tap   -5.5  7  ", Kind::Tap, -5.5f, 7, 0, 0, 0},
       {"drag 10 20 300 40 0.5", Kind::Drag, 10, 20, 300, 40, 0.5},
@@ -61,6 +63,9 @@ TEST(ScriptParser, BadLinesTable) {
       "tap 1",           "tap 1 2 3",   "tap x 2",           "tap 1e999 2", "drag 1 2 3 4",
       "drag 1 2 3 4 -1", "key",         "key escape",        "key back now", "background 1",
       "quit now",        "screenshot",  "screenshot a.jpg",  "Tap 1 2",     "wait 1s",
+      // out of range: a huge wait would overflow the frame count and play nothing
+      "wait 1e12",       "wait 86400.5", "wait nan",         "tap 1e7 0",   "tap 0 -2e6",
+      "drag 0 0 1 1 1e9", "drag 0 0 2e6 0 1",
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
@@ -85,4 +87,13 @@ TEST(Random, SeededSequenceRepeatsAndRangesHold) {
     ASSERT_LT(u, 1.0);
   }
   EXPECT_EQ(random::intInclusive(7, 7), 7);
+
+  // The same numbers on every platform: the standard's generator and the engine's own
+  // mapping, never a library distribution (whose output differs between libraries).
+  random::seed(42);
+  EXPECT_EQ(random::intInclusive(-3, 5), -3 + static_cast<int>(1608637542u % 9));
+  EXPECT_EQ(random::intInclusive(100, 1000), 100 + static_cast<int>(3421126067u % 901));
+  EXPECT_DOUBLE_EQ(random::unit(), 4083286876u / 4294967296.0);
+  random::seed(42);
+  EXPECT_EQ(random::intInclusive(INT32_MIN, INT32_MAX), -538846106);  // the whole range: no overflow
 }

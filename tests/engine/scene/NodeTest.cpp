@@ -83,6 +83,55 @@ TEST(NodeOrder, AddingANodeThatHasAParentIsRefused) {
   EXPECT_EQ(c->parent(), p1.get());
   EXPECT_EQ(p2->childCount(), 0u);
   EXPECT_TRUE(h.log().contains("already has a parent"));
+
+  // Into its own subtree: a cycle, refused whatever the depth.
+  RefPtr<Node> root(named("root"));
+  Node* mid = named("mid");
+  Node* leaf = named("leaf");
+  root->addChild(mid);
+  mid->addChild(leaf);
+  for (Node* host : {mid, leaf}) {
+    SCOPED_TRACE(host->name());
+    host->addChild(root.get());
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(host->child("root"), nullptr);
+  }
+  EXPECT_EQ(h.log().count("is an ancestor of"), 2);
+}
+
+TEST(NodeLife, ASiblingRemovedByAnEnterOrExitHookIsNotEnteredOrExitedAgain) {
+  Harness h;
+  Scene* scene = h.show();
+  // Each case: which hook of the first child removes the second, and whether the parent is
+  // entering (added to the running scene) or leaving (removed from it).
+  struct Case {
+    const char* name;
+    bool onEnter;
+  } cases[] = {{"enter callback", true}, {"exit callback", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefPtr<Node> parent(named("parent"));
+    Node* first = named("first");
+    Node* second = named("second");
+    parent->addChild(first);
+    parent->addChild(second);
+    int secondEnters = 0, secondExits = 0;
+    second->setOnEnterCallback([&] { ++secondEnters; });
+    second->setOnExitCallback([&] { ++secondExits; });
+    auto removeSecond = [&] { parent->removeChild(second, true); };
+    if (c.onEnter) first->setOnEnterCallback(removeSecond);
+    else first->setOnExitCallback(removeSecond);
+    RefPtr<Node> keepSecond(second);
+
+    scene->addChild(parent.get());
+    if (!c.onEnter) parent->removeFromParent();
+    EXPECT_EQ(second->parent(), nullptr);
+    EXPECT_FALSE(second->isRunning());  // detached: never left marked running
+    EXPECT_EQ(secondEnters, c.onEnter ? 0 : 1);
+    EXPECT_EQ(secondExits, c.onEnter ? 0 : 1);  // exited once, by its removal
+    if (parent->parent()) parent->removeFromParent();  // its callbacks refer to this loop
+    h.step();
+  }
 }
 
 TEST(NodeLookup, ChildNeverSearchesDeeperButFindDescendantDoes) {
