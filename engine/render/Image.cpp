@@ -25,6 +25,42 @@ void fail(std::string* error, const char* fmt, const std::string& name, const ch
     log::warn("%s", buf);
 }
 
+uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+
+// The size a PNG or JPEG header declares, read before decoding: the decoder allocates (and
+// clears) the whole picture first, so a corrupt file of a few dozen bytes could ask for
+// gigabytes. False when the header is not one of these (the decoder then decides alone).
+bool declaredSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n >= 24 && std::memcmp(d, kPng, 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0) {
+    w = be32(d + 16);
+    h = be32(d + 20);
+    return true;
+  }
+  if (n < 4 || d[0] != 0xff || d[1] != 0xd8) return false;
+  size_t i = 2;
+  while (i + 1 < n) {
+    if (d[i] != 0xff) return false;
+    while (i < n && d[i] == 0xff) ++i;  // fill bytes
+    if (i >= n) return false;
+    uint8_t marker = d[i++];
+    if (marker == 0x01 || marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
+    if (marker == 0xd9 || marker == 0xda || i + 2 > n) return false;  // no frame header before the data
+    size_t length = be16(d + i);
+    bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      if (length < 7 || i + 7 > n) return false;
+      h = be16(d + i + 3);
+      w = be16(d + i + 5);
+      return true;
+    }
+    if (length < 2) return false;
+    i += length;
+  }
+  return false;
+}
+
 Image fromSurface(SDL_Surface* decoded, const std::string& nameForLog, std::string* error) {
   Image img;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -81,6 +117,12 @@ Image Image::load(const std::string& path) {
 Image Image::decode(const uint8_t* data, size_t size, const std::string& nameForLog, std::string* error) {
   if (!data || size == 0 || size > 0x7fffffff) {
     fail(error, "Image: \"%s\" is empty%s", nameForLog, "");
+    return Image();
+  }
+  uint32_t w = 0, h = 0;
+  if (declaredSize(data, size, w, h) &&
+      (w == 0 || h == 0 || static_cast<uint64_t>(w) * h > static_cast<uint64_t>(kMaxPixels))) {
+    fail(error, "Image: \"%s\" has an unusable size%s", nameForLog, " (in its header)");
     return Image();
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

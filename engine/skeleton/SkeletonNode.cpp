@@ -93,8 +93,12 @@ Texture* SkeletonNode::pageTexture(int page) {
   if (!pages_[i]) {
     const AtlasPage& p = atlas_->pages()[i];
     auto& cache = TextureCache::instance();
+    // uvs come from the declared page size, so a stand-in for a missing page need not be
+    // larger than any real page: a corrupt size must not cost hundreds of megabytes.
+    constexpr int kMaxPlaceholderSide = 4096;
     pages_[i] = p.width > 0 && p.height > 0
-                    ? cache.add(p.file, Size(static_cast<float>(p.width), static_cast<float>(p.height)))
+                    ? cache.add(p.file, Size(static_cast<float>(std::min(p.width, kMaxPlaceholderSide)),
+                                             static_cast<float>(std::min(p.height, kMaxPlaceholderSide))))
                     : cache.add(p.file);
   }
   return pages_[i].get();

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -124,6 +126,88 @@ TEST(ImageFiles, MissingOrCorruptFilesGiveAnEmptyImage) {
     EXPECT_TRUE(Image::load(dir.path() + name).empty()) << name;
   }
   EXPECT_FALSE(Image().savePng(dir.path() + "nothing.png"));
+}
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putBe(std::string& s, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * (bytes - 1 - i))) & 0xff);
+}
+
+uint32_t crc32(const std::string& s, size_t from, size_t n) {
+  uint32_t c = 0xffffffffu;
+  for (size_t i = from; i < from + n; ++i) {
+    c ^= static_cast<uint8_t>(s[i]);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+// A real PNG whose header now declares w x h (the checksum fixed, so only the size is wrong).
+std::string pngDeclaring(const std::string& png, uint32_t w, uint32_t h) {
+  std::string s = png;
+  putBe(s, 16, w, 4);
+  putBe(s, 20, h, 4);
+  putBe(s, 29, crc32(s, 12, 17), 4);
+  return s;
+}
+
+// A real JPEG whose frame header now declares w x h.
+std::string jpegDeclaring(const std::string& jpg, uint32_t w, uint32_t h) {
+  std::string s = jpg;
+  size_t sof = s.find("\xff\xc0");
+  if (sof == std::string::npos) return "";
+  putBe(s, sof + 5, h, 2);
+  putBe(s, sof + 7, w, 2);
+  return s;
+}
+
+}  // namespace
+
+// A few corrupt bytes must not make the decoder allocate (and clear) gigabytes: the size a
+// header declares is checked before decoding.
+TEST(ImageFiles, HeadersDeclaringAHugeOrEmptyPictureAreRefusedBeforeDecoding) {
+  TempDir dir;
+  ASSERT_TRUE(Image::filled(2, 2, Rgba(10, 20, 30, 255)).savePng(dir.path() + "small.png"));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(IMG_SaveJPG(s, (dir.path() + "small.jpg").c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  const std::string png = readBytes(dir.path() + "small.png");
+  const std::string jpg = readBytes(dir.path() + "small.jpg");
+  ASSERT_EQ(png.compare(12, 4, "IHDR"), 0);
+  ASSERT_EQ(jpegDeclaring(jpg, 16, 16), jpg);  // the frame header was found
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;  // by its declared size, else handed to the decoder
+  } cases[] = {
+      {"png of 16384 x 16384", pngDeclaring(png, 16384, 16384), true},
+      {"png of 100000 x 1000", pngDeclaring(png, 100000, 1000), true},
+      {"png of width 0", pngDeclaring(png, 0, 2), true},
+      {"jpeg of 9000 x 9000", jpegDeclaring(jpg, 9000, 9000), true},
+      {"jpeg of height 0", jpegDeclaring(jpg, 16, 0), true},
+      {"png of a sane size but too little data", pngDeclaring(png, 100, 100), false},
+      {"the untouched png", png, false},
+      {"the untouched jpeg", jpg, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    Image img = Image::decode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.name, &error);
+    EXPECT_EQ(error.find("unusable size") != std::string::npos, c.refused) << error;
+    if (c.refused) {
+      EXPECT_TRUE(img.empty());
+    }
+  }
+  EXPECT_EQ(Image::decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), "png").width, 2);
+  EXPECT_EQ(Image::decode(reinterpret_cast<const uint8_t*>(jpg.data()), jpg.size(), "jpg").width, 16);
 }
 
 TEST(TextureCache, MissingFileBecomesAPlaceholderLoggedOncePerName) {

@@ -368,6 +368,24 @@ TEST(SkeletonNode, MissingRegionsAndPagesDrawPlaceholdersAndMeshesDrawTriangles)
   EXPECT_EQ(page->pixelsWide(), 32);
   EXPECT_EQ(page->pixelsHigh(), 16);
   expectNear(probe(node, {108, 8}), page->image().pixel(8, 8));
+
+  // A missing page of a huge (corrupt) declared size: the stand-in is capped, and the
+  // region, placed by the declared size, still maps onto it.
+  auto vast = SkeletonAtlas::parse("vast.png\nsize: 8192, 6000\nr\n  bounds: 4096, 1000, 64, 64\n", "spine/vast.atlas");
+  ASSERT_TRUE(vast);
+  auto onVast = SkeletonData::parse(R"({ "bones": [ { "name": "root" } ],
+      "slots": [ { "name": "s", "bone": "root", "attachment": "r" } ],
+      "skins": { "default": { "s": { "r": { "width": 64, "height": 64 } } } } })",
+                                    vast.get(), 1, "vast.json");
+  ASSERT_TRUE(onVast);
+  auto* big = SkeletonNode::create(onVast.get(), vast.get());
+  h.show(big);
+  Texture* vastPage = TextureCache::instance().get("spine/vast.png");
+  ASSERT_NE(vastPage, nullptr);
+  EXPECT_EQ(vastPage->pixelsWide(), 4096);
+  EXPECT_EQ(vastPage->pixelsHigh(), 4096);
+  // The region's centre, uv (4128 / 8192, 1032 / 6000), falls on texel (2064, 704).
+  expectNear(probe(big, {0, 0}), vastPage->image().pixel(2064, 704));
 }
 
 // A subclass drawing an extra node after the skeleton, with the skeleton's transform.
