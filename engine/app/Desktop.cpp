@@ -28,6 +28,27 @@ DesktopInputEvent event(K kind, Vec2 p = {}) {
   return e;
 }
 
+KeyCode keyFor(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: return KeyCode::Back;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    default: break;
+  }
+  // SDL's F1..F12 are consecutive; letters and digits are their ASCII characters.
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return keyCodeForFunction(static_cast<int>(sym - SDLK_F1) + 1);
+  if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
+    return keyCodeForChar(static_cast<char>(sym));
+  return KeyCode::Unknown;
+}
+
 }  // namespace
 
 std::vector<DesktopInputEvent> DesktopInput::translate(const SDL_Event& e, const View& view, Vec2 ratio) {
@@ -115,11 +136,13 @@ std::vector<DesktopInputEvent> DesktopInput::translate(const SDL_Event& e, const
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) ctrlHeld_ = true;
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE) key(KeyCode::Back);
-      else if (e.key.keysym.sym == SDLK_BACKSPACE) key(KeyCode::Backspace);
 #ifndef NDEBUG
-      else if (e.key.keysym.sym == SDLK_F9) out.push_back(event(K::RecreateRenderer));
+      if (e.key.keysym.sym == SDLK_F9) {
+        out.push_back(event(K::RecreateRenderer));
+        break;
+      }
 #endif
+      key(keyFor(e.key.keysym.sym));
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -221,6 +244,7 @@ int runDesktop(Application& app, const EngineOptions& given, const std::string& 
   }
 
   DesktopInput input;
+  bool captured = false;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool first = true;
@@ -232,6 +256,11 @@ int runDesktop(Application& app, const EngineOptions& given, const std::string& 
       View* view = Director::instance().view();
       if (!view) break;
       running = input.apply(input.translate(e, *view, window ? window->pixelRatio() : Vec2(1, 1)), engine);
+      // A drag that leaves the window keeps reporting until the button comes up.
+      if (input.touchHeld() != captured) {
+        captured = input.touchHeld();
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+      }
     }
     if (!running) break;
     auto now = Clock::now();

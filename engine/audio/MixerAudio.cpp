@@ -63,7 +63,7 @@ bool MixerAudio::isMusicFile(const std::string& file) {
     size_t n = std::strlen(ext);
     return file.size() >= n && file.compare(file.size() - n, n, ext) == 0;
   };
-  return ends(".mp3") || ends(".MP3");
+  return ends(".mp3") || ends(".MP3") || ends(".ogg") || ends(".OGG");
 }
 
 template <class T>
@@ -108,11 +108,16 @@ void MixerAudio::sweepLocked() const {
 }
 
 void MixerAudio::preload(const std::string& file) {
-  // Music opens once so playing starts without delay; effects decode into the cache.
-  if (isMusicFile(file))
-    music(file);
-  else
+  // Music streams, so opening it once is enough. Effects come in the same formats, so a
+  // compressed file of effect length is decoded as well: its first play must not wait.
+  if (!isMusicFile(file)) {
     chunk(file);
+    return;
+  }
+  Mix_Music* m = music(file);
+  if (!m) return;
+  double seconds = Mix_MusicDuration(m);
+  if (seconds < 0 || seconds <= kEffectSeconds) chunk(file);
 }
 
 int MixerAudio::playMusic(const std::string& file, bool loop, float volume) {

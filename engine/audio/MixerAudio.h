@@ -18,6 +18,8 @@ namespace engine {
 class MixerAudio : public Audio {
  public:
   static constexpr int kChannels = 32;
+  // Preloaded compressed files up to this length are decoded as effects too.
+  static constexpr double kEffectSeconds = 10;
   // Null (logged once) when no audio device can be opened: the caller uses NullAudio.
   static std::unique_ptr<MixerAudio> open();
   ~MixerAudio() override;

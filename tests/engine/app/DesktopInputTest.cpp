@@ -166,6 +166,44 @@ TEST_F(DesktopInputViews, PositionsKeysAndPinchGeometry) {
   EXPECT_NEAR(towards[1].second.x - towards[1].point.x, 2 * 2 * 100 / 1.1f, 1e-3);
 }
 
+// Every key arrives once, pressed then released, with its own code; keys the engine has no
+// code for arrive as Unknown rather than not at all.
+TEST_F(DesktopInputViews, KeysArriveWithTheirOwnCodes) {
+  RefPtr<View> view = View::createHeadless(Size(640, 360));
+  struct Case {
+    SDL_Keycode sym;
+    KeyCode code;
+  };
+  const Case cases[] = {
+      {SDLK_ESCAPE, KeyCode::Back},  {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_RETURN, KeyCode::Enter},
+      {SDLK_KP_ENTER, KeyCode::Enter}, {SDLK_SPACE, KeyCode::Space},     {SDLK_TAB, KeyCode::Tab},
+      {SDLK_LEFT, KeyCode::Left},    {SDLK_RIGHT, KeyCode::Right},         {SDLK_UP, KeyCode::Up},
+      {SDLK_DOWN, KeyCode::Down},    {SDLK_F1, KeyCode::F1},               {SDLK_F12, KeyCode::F12},
+      {SDLK_a, KeyCode::A},          {SDLK_z, KeyCode::Z},                 {SDLK_0, KeyCode::Digit0},
+      {SDLK_9, KeyCode::Digit9},     {SDLK_LSHIFT, KeyCode::Unknown},      {SDLK_PAGEUP, KeyCode::Unknown},
+  };
+  for (const auto& c : cases) {
+    DesktopInput input;
+    auto out = input.translate(key(SDL_KEYDOWN, c.sym), *view, Vec2(1, 1));
+    ASSERT_EQ(kinds(out), "KeyPress KeyRelease") << SDL_GetKeyName(c.sym);
+    EXPECT_EQ(out[0].key, c.code) << SDL_GetKeyName(c.sym);
+    EXPECT_EQ(out[1].key, c.code) << SDL_GetKeyName(c.sym);
+    SDL_Event repeat = key(SDL_KEYDOWN, c.sym);
+    repeat.key.repeat = 1;
+    EXPECT_TRUE(input.translate(repeat, *view, Vec2(1, 1)).empty()) << SDL_GetKeyName(c.sym) << " repeated";
+    EXPECT_TRUE(input.translate(key(SDL_KEYUP, c.sym), *view, Vec2(1, 1)).empty()) << SDL_GetKeyName(c.sym);
+  }
+  // F9 rebuilds the renderer in debug builds and is an ordinary key otherwise.
+  DesktopInput input;
+  auto f9 = input.translate(key(SDL_KEYDOWN, SDLK_F9), *view, Vec2(1, 1));
+#ifndef NDEBUG
+  EXPECT_EQ(kinds(f9), "RecreateRenderer");
+#else
+  ASSERT_EQ(kinds(f9), "KeyPress KeyRelease");
+  EXPECT_EQ(f9[0].key, KeyCode::F9);
+#endif
+}
+
 namespace {
 struct RecordingApp : Application {
   std::vector<std::string> calls;
@@ -206,7 +244,9 @@ TEST(DesktopInput, ApplyDrivesTheEngine) {
   EXPECT_TRUE(feed(wheel(1, 640, 360)));
   EXPECT_TRUE(seen.empty());  // queued for the next frame's input step
   h.step();
-  EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "began 2", "moved 1", "moved 2", "ended 1", "ended 2"}));
+  // Ctrl itself is a key without a code of its own, delivered in the order it came.
+  EXPECT_EQ(seen, (std::vector<std::string>{"key 0", "began 1", "began 2", "moved 1", "moved 2", "ended 1",
+                                            "ended 2"}));
   seen.clear();
   feed(button(SDL_MOUSEBUTTONDOWN, 10, 10));
   feed(key(SDL_KEYDOWN, SDLK_ESCAPE));

@@ -1,6 +1,5 @@
 // The GL pixel probe (a 1 x 1 target read back) against the CPU evaluation of the same
 // question: the same hits, the same colours, and nothing of the frame disturbed.
-#include <functional>
 #include <string>
 
 #include "engine/render/ClippingNode.h"
@@ -18,15 +17,6 @@ using namespace rendertest;
 
 namespace {
 
-Sprite* cornerSprite() {
-  Sprite* s = Sprite::createWithTexture(cornerTexture());
-  s->setPosition(Vec2(30, 20));
-  s->setRotation(37);
-  s->setScale(2.5f, 0.5f);
-  s->setAnchorPoint(Vec2(0.3f, 0.8f));
-  return s;
-}
-
 std::string str(Rgba c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
          std::to_string(c.a) + ")";
@@ -36,96 +26,22 @@ std::string str(Rgba c) {
 
 TEST(GlProbe, AgreesWithTheCpuProbe) {
   REQUIRE_GL();
-  struct Case {
-    const char* name;
-    std::function<Node*()> build;
-    Vec2 point;
-    bool hit;
-  };
-  auto withChild = [](Vec2 childPos) {
-    Node* n = Node::create();
-    n->setPosition(Vec2(10, 10));
-    Sprite* c = Sprite::createWithTexture(cornerTexture());
-    c->setPosition(childPos);
-    n->addChild(c);
-    return n;
-  };
-  const Case cases[] = {
-      {"opaque centre", cornerSprite, {4, 4}, true},
-      {"transparent corner", cornerSprite, {0.5f, 7.5f}, false},
-      {"just inside the corner's edge", cornerSprite, {2.5f, 7.5f}, true},
-      {"outside to the left", cornerSprite, {-0.5f, 4}, false},
-      {"outside above", cornerSprite, {4, 8.5f}, false},
-      {"rotated and scaled node, corner",
-       [] {
-         Sprite* s = cornerSprite();
-         s->setRotation(90);
-         s->setScale(3, 0.25f);
-         return s;
-       }, {1, 7}, false},
-      {"child with offset, on the child", [&] { return withChild({100, 50}); }, {101, 49}, true},
-      {"child with offset, its corner", [&] { return withChild({100, 50}); }, {96.5f, 53.5f}, false},
-      {"child with offset, elsewhere", [&] { return withChild({100, 50}); }, {4, 4}, false},
-      {"scaled child keeps its scale (green texel)",
-       [] {
-         Node* n = Node::create();
-         Sprite* c = anchoredAtOrigin(cornerTexture());
-         c->setScale(4);
-         n->addChild(c);
-         return n;
-       }, {30, 30}, true},
-      {"hidden child",
-       [] {
-         Node* n = Node::create();
-         Sprite* c = anchoredAtOrigin(cornerTexture());
-         c->setVisible(false);
-         n->addChild(c);
-         return n;
-       }, {4, 4}, false},
-      {"clip: inside the stencil", [] { return clipOverCorner(false); }, {3, 3}, true},
-      {"clip: outside the stencil", [] { return clipOverCorner(false); }, {6, 3}, false},
-      {"inverted clip: inside the stencil", [] { return clipOverCorner(true); }, {3, 3}, false},
-      {"inverted clip: outside the stencil", [] { return clipOverCorner(true); }, {6, 3}, true},
-      {"threshold clip: transparent stencil texels do not count",
-       [] {
-         auto* clip = blueClippedByCorner();
-         clip->setAlphaThreshold(0.5f);
-         return clip;
-       }, {0.5f, 7.5f}, false},
-      {"no threshold: every stencil fragment counts",
-       blueClippedByCorner, {0.5f, 7.5f}, true},
-      {"inverted threshold clip: outside the opaque texels",
-       [] {
-         auto* clip = blueClippedByCorner();
-         clip->setAlphaThreshold(0.5f);
-         clip->setInverted(true);
-         return clip;
-       }, {0.5f, 7.5f}, true},
-      {"invisible node",
-       [] {
-         Sprite* s = cornerSprite();
-         s->setVisible(false);
-         return s;
-       }, {4, 4}, false},
-  };
   auto h = gltest::harness();
   Renderer& r = Director::instance().renderer();
   ASSERT_TRUE(r.device().hasPixels());
-  for (const auto& c : cases) {
+  for (const ProbeCase& c : probeCases()) {
     Node* node = c.build();
     Node* holder = Node::create();
     holder->setPosition(Vec2(5, 6));
     holder->setScale(2);
     holder->addChild(node);
     h->show(holder);
-    Vec2 pos = node->position();
-    float rotation = node->rotation();
+    NodeSnapshot before(node);
     Rgba gl = r.probe(node, c.point);
     Rgba cpu = r.probeCpu(node, c.point);
     EXPECT_EQ(hit(gl), c.hit) << c.name << ": GL gave " << str(gl);
     EXPECT_TRUE(gltest::near(gl, cpu)) << c.name << ": GL " << str(gl) << ", CPU " << str(cpu);
-    EXPECT_EQ(node->position(), pos) << c.name;
-    EXPECT_EQ(node->rotation(), rotation) << c.name;
+    EXPECT_TRUE(NodeSnapshot(node) == before) << c.name << ": the node moved";
   }
 }
 

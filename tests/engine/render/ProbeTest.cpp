@@ -2,9 +2,6 @@
 // puts at a local point. The node itself must come out untouched.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
 #include "engine/render/ClippingNode.h"
 #include "tests/engine/render/RenderTestKit.h"
 #include "engine/render/Renderer.h"
@@ -17,125 +14,8 @@
 using namespace engine;
 using namespace rendertest;
 
-namespace {
-
-Sprite* cornerSprite() {
-  Sprite* s = Sprite::createWithTexture(cornerTexture());
-  // Odd transform and anchor: the probe must ignore all of it.
-  s->setPosition(Vec2(300, 200));
-  s->setRotation(37);
-  s->setScale(2.5f, 0.5f);
-  s->setAnchorPoint(Vec2(0.3f, 0.8f));
-  return s;
-}
-
-struct Snapshot {
-  Vec2 position, anchor;
-  float sx, sy, rotation;
-  Size size;
-  bool visible;
-  explicit Snapshot(const Node* n)
-      : position(n->position()), anchor(n->anchorPoint()), sx(n->scaleX()), sy(n->scaleY()),
-        rotation(n->rotation()), size(n->contentSize()), visible(n->isVisible()) {}
-  bool operator==(const Snapshot& o) const {
-    return position == o.position && anchor == o.anchor && sx == o.sx && sy == o.sy && rotation == o.rotation &&
-           size == o.size && visible == o.visible;
-  }
-};
-
-}  // namespace
-
 TEST(Probe, HitTable) {
-  struct Case {
-    const char* name;
-    std::function<Node*()> build;
-    Vec2 point;
-    bool hit;
-  };
-  const Case cases[] = {
-      {"opaque centre", [] { return cornerSprite(); }, {4, 4}, true},
-      {"transparent corner (top-left)", [] { return cornerSprite(); }, {0.5f, 7.5f}, false},
-      {"just inside the corner's edge", [] { return cornerSprite(); }, {2.5f, 7.5f}, true},
-      {"outside to the left", [] { return cornerSprite(); }, {-0.5f, 4}, false},
-      {"outside above", [] { return cornerSprite(); }, {4, 8.5f}, false},
-      {"rotated and scaled node, centre",
-       [] {
-         Sprite* s = cornerSprite();
-         s->setRotation(90);
-         s->setScale(3, 0.25f);
-         return s;
-       }, {4, 4}, true},
-      {"rotated and scaled node, corner",
-       [] {
-         Sprite* s = cornerSprite();
-         s->setRotation(90);
-         s->setScale(3, 0.25f);
-         return s;
-       }, {1, 7}, false},
-      {"child with offset, on the child",
-       [] {
-         Node* n = Node::create();
-         n->setPosition(Vec2(10, 10));
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setPosition(Vec2(100, 50));  // anchor (0.5, 0.5): covers 96..104 x 46..54
-         n->addChild(c);
-         return n;
-       }, {101, 49}, true},
-      {"child with offset, its corner",
-       [] {
-         Node* n = Node::create();
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setPosition(Vec2(100, 50));
-         n->addChild(c);
-         return n;
-       }, {96.5f, 53.5f}, false},
-      {"child with offset, where the child is not",
-       [] {
-         Node* n = Node::create();
-         Sprite* c = Sprite::createWithTexture(cornerTexture());
-         c->setPosition(Vec2(100, 50));
-         n->addChild(c);
-         return n;
-       }, {4, 4}, false},
-      {"scaled child keeps its scale",
-       [] {
-         Node* n = Node::create();
-         Sprite* c = anchoredAtOrigin(cornerTexture());
-         c->setScale(4);
-         n->addChild(c);
-         return n;
-       }, {30, 30}, true},
-      {"hidden child",
-       [] {
-         Node* n = Node::create();
-         Sprite* c = anchoredAtOrigin(cornerTexture());
-         c->setVisible(false);
-         n->addChild(c);
-         return n;
-       }, {4, 4}, false},
-      {"clip: inside the stencil",
-       [] { return clipOverCorner(false); }, {3, 3}, true},
-      {"clip: outside the stencil",
-       [] { return clipOverCorner(false); }, {6, 3}, false},
-      {"inverted clip: inside the stencil",
-       [] { return clipOverCorner(true); }, {3, 3}, false},
-      {"inverted clip: outside the stencil",
-       [] { return clipOverCorner(true); }, {6, 3}, true},
-      {"threshold clip: transparent stencil texels do not count",
-       [] {
-         auto* clip = blueClippedByCorner();
-         clip->setAlphaThreshold(0.5f);
-         return clip;
-       }, {0.5f, 7.5f}, false},
-      {"no threshold: every stencil fragment counts",
-       blueClippedByCorner, {0.5f, 7.5f}, true},
-      {"invisible node", [] {
-         Sprite* s = cornerSprite();
-         s->setVisible(false);
-         return s;
-       }, {4, 4}, false},
-  };
-  for (const auto& c : cases) {
+  for (const ProbeCase& c : probeCases()) {
     Harness h;
     Node* node = c.build();
     Node* holder = Node::create();
@@ -143,11 +23,10 @@ TEST(Probe, HitTable) {
     holder->setScale(2);
     holder->addChild(node);
     h.show(holder);
-    Snapshot before(node);
+    NodeSnapshot before(node);
     Rgba got = Director::instance().renderer().probe(node, c.point);
     EXPECT_EQ(hit(got), c.hit) << c.name;
-    EXPECT_TRUE(Snapshot(node) == before) << c.name << ": the node moved";
-    EXPECT_EQ(node->parent(), holder) << c.name;
+    EXPECT_TRUE(NodeSnapshot(node) == before) << c.name << ": the node moved";
   }
 }
 

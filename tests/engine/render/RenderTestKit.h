@@ -1,8 +1,11 @@
 #pragma once
 // Nodes shared by the render tests on the null and the GL device: an 8 x 8 texture whose
-// transparent corner and single green texel make misses and flips visible, and a scissor node.
+// transparent corner and single green texel make misses and flips visible, a scissor node,
+// and the probe's hit table that the CPU and the GL probe must both answer.
 #include <cstdint>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +58,114 @@ struct Scissored : engine::Node {
     r.pushScissor(rect);
     engine::Node::visit(r, parent, flags);
     r.popScissor();
+  }
+};
+
+// The corner sprite with an odd position, rotation, scale and anchor: the probe ignores them.
+inline engine::Sprite* oddlyPlacedCornerSprite() {
+  engine::Sprite* s = engine::Sprite::createWithTexture(cornerTexture());
+  s->setPosition(engine::Vec2(30, 20));
+  s->setRotation(37);
+  s->setScale(2.5f, 0.5f);
+  s->setAnchorPoint(engine::Vec2(0.3f, 0.8f));
+  return s;
+}
+
+struct ProbeCase {
+  const char* name;
+  std::function<engine::Node*()> build;
+  engine::Vec2 point;  // in the built node's space
+  bool hit;
+};
+
+// Every probe path must give these answers for these subtrees.
+inline std::vector<ProbeCase> probeCases() {
+  using engine::Node;
+  using engine::Sprite;
+  using engine::Vec2;
+  auto rotatedAndScaled = [] {
+    Sprite* s = oddlyPlacedCornerSprite();
+    s->setRotation(90);
+    s->setScale(3, 0.25f);
+    return static_cast<Node*>(s);
+  };
+  // A moved parent (ignored) with a child at (100, 50), anchor (0.5, 0.5): the child covers
+  // 96..104 x 46..54 of the parent's space.
+  auto withChild = [] {
+    Node* n = Node::create();
+    n->setPosition(Vec2(10, 10));
+    Sprite* c = Sprite::createWithTexture(cornerTexture());
+    c->setPosition(Vec2(100, 50));
+    n->addChild(c);
+    return n;
+  };
+  auto thresholdClip = [](bool inverted) {
+    auto* clip = blueClippedByCorner();
+    clip->setAlphaThreshold(0.5f);
+    clip->setInverted(inverted);
+    return static_cast<Node*>(clip);
+  };
+  return {
+      {"opaque centre", oddlyPlacedCornerSprite, {4, 4}, true},
+      {"transparent corner (top-left)", oddlyPlacedCornerSprite, {0.5f, 7.5f}, false},
+      {"just inside the corner's edge", oddlyPlacedCornerSprite, {2.5f, 7.5f}, true},
+      {"outside to the left", oddlyPlacedCornerSprite, {-0.5f, 4}, false},
+      {"outside above", oddlyPlacedCornerSprite, {4, 8.5f}, false},
+      {"rotated and scaled node, centre", rotatedAndScaled, {4, 4}, true},
+      {"rotated and scaled node, corner", rotatedAndScaled, {1, 7}, false},
+      {"child with offset, on the child", withChild, {101, 49}, true},
+      {"child with offset, its corner", withChild, {96.5f, 53.5f}, false},
+      {"child with offset, where the child is not", withChild, {4, 4}, false},
+      {"scaled child keeps its scale (green texel)",
+       [] {
+         Node* n = Node::create();
+         Sprite* c = anchoredAtOrigin(cornerTexture());
+         c->setScale(4);
+         n->addChild(c);
+         return n;
+       },
+       {30, 30}, true},
+      {"hidden child",
+       [] {
+         Node* n = Node::create();
+         Sprite* c = anchoredAtOrigin(cornerTexture());
+         c->setVisible(false);
+         n->addChild(c);
+         return n;
+       },
+       {4, 4}, false},
+      {"clip: inside the stencil", [] { return clipOverCorner(false); }, {3, 3}, true},
+      {"clip: outside the stencil", [] { return clipOverCorner(false); }, {6, 3}, false},
+      {"inverted clip: inside the stencil", [] { return clipOverCorner(true); }, {3, 3}, false},
+      {"inverted clip: outside the stencil", [] { return clipOverCorner(true); }, {6, 3}, true},
+      {"threshold clip: transparent stencil texels do not count", [=] { return thresholdClip(false); },
+       {0.5f, 7.5f}, false},
+      {"no threshold: every stencil fragment counts", blueClippedByCorner, {0.5f, 7.5f}, true},
+      {"inverted threshold clip: outside the opaque texels", [=] { return thresholdClip(true); },
+       {0.5f, 7.5f}, true},
+      {"invisible node",
+       [] {
+         Sprite* s = oddlyPlacedCornerSprite();
+         s->setVisible(false);
+         return static_cast<Node*>(s);
+       },
+       {4, 4}, false},
+  };
+}
+
+// What the probe must leave as it found it.
+struct NodeSnapshot {
+  engine::Vec2 position, anchor;
+  float sx, sy, rotation;
+  engine::Size size;
+  bool visible;
+  engine::Node* parent;
+  explicit NodeSnapshot(const engine::Node* n)
+      : position(n->position()), anchor(n->anchorPoint()), sx(n->scaleX()), sy(n->scaleY()),
+        rotation(n->rotation()), size(n->contentSize()), visible(n->isVisible()), parent(n->parent()) {}
+  bool operator==(const NodeSnapshot& o) const {
+    return position == o.position && anchor == o.anchor && sx == o.sx && sy == o.sy && rotation == o.rotation &&
+           size == o.size && visible == o.visible && parent == o.parent;
   }
 };
 
