@@ -34,6 +34,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "framework/SoundManager.h"
 
 using namespace engine;
 
@@ -53,10 +54,24 @@ const rapidjson::Document& inventory() {
   return doc;
 }
 
+// A missing or broken manifest.json fails the checks instead of crashing them.
+const rapidjson::Value& member(const char* name) {
+  static const rapidjson::Value none;
+  const rapidjson::Document& doc = inventory();
+  if (!doc.IsObject() || !doc.HasMember(name)) {
+    ADD_FAILURE() << "manifest.json has no " << name;
+    return none;
+  }
+  return doc[name];
+}
+
 const rapidjson::Value& section(const char* name) {
-  const rapidjson::Value& v = inventory()[name];
-  EXPECT_TRUE(v.IsArray()) << name;
-  EXPECT_GT(v.Size(), 0u) << name;
+  static const rapidjson::Value empty(rapidjson::kArrayType);
+  const rapidjson::Value& v = member(name);
+  if (!v.IsArray() || v.Empty()) {
+    ADD_FAILURE() << "manifest.json: " << name << " is not a list of entries";
+    return empty;
+  }
   return v;
 }
 
@@ -214,6 +229,10 @@ TEST_F(ContentFiles, SkeletonsHoldTheListedAnimationsAndSlots) {
       const Animation* anim = data->findAnimation(a["name"].GetString());
       ASSERT_TRUE(anim) << a["name"].GetString();
       EXPECT_NEAR(anim->duration(), a["length"].GetDouble(), 1e-3) << a["name"].GetString();
+      // The code waits for its end: a zero-length one would end before it is seen to play.
+      if (a["cb"].GetBool()) {
+        EXPECT_GT(anim->duration(), 0.0f) << a["name"].GetString();
+      }
     }
     for (const auto& s : sk["slots"].GetArray()) EXPECT_GE(data->findSlot(s.GetString()), 0);
     // Every shown region finds its atlas region, so nothing draws as a placeholder.
@@ -289,7 +308,8 @@ TEST_F(ContentFiles, ParticlesLoadAndOneShotsEnd) {
 }
 
 TEST_F(ContentFiles, ScoreFontHasEveryGlyphTheLabelsShow) {
-  const auto& f = inventory()["bmfont"];
+  const auto& f = member("bmfont");
+  ASSERT_TRUE(f.IsObject());
   std::string text = Files::instance().readString(f["file"].GetString());
   ASSERT_FALSE(text.empty());
   auto data = BitmapFontData::parse(text);
@@ -298,6 +318,21 @@ TEST_F(ContentFiles, ScoreFontHasEveryGlyphTheLabelsShow) {
   for (char c : std::string(f["chars"].GetString())) {
     const BitmapGlyph* g = data->glyph(static_cast<char32_t>(c));
     ASSERT_TRUE(g) << c;
+  }
+}
+
+TEST_F(ContentFiles, TheBuildMakesEverySoundTheGamePlays) {
+  // The content build encodes the inventory's table; the game plays its own by id.
+  const rapidjson::Value& effects = section("soundEffects");
+  ASSERT_EQ(effects.Size(), static_cast<rapidjson::SizeType>(pro::gSoundCount));
+  for (int id = 0; id < pro::gSoundCount; ++id) {
+    EXPECT_STREQ(effects[static_cast<rapidjson::SizeType>(id)].GetString(), pro::gszSoundFilenames[id])
+        << "sound id " << id;
+  }
+  const rapidjson::Value& music = section("music");
+  ASSERT_EQ(music.Size(), static_cast<rapidjson::SizeType>(pro::gMusicCount));
+  for (int i = 0; i < pro::gMusicCount; ++i) {
+    EXPECT_STREQ(music[static_cast<rapidjson::SizeType>(i)].GetString(), pro::gszMusicFilenames[i]);
   }
 }
 
@@ -311,9 +346,10 @@ TEST_F(ContentFiles, EveryCommittedTextFileOfTheInventoryExists) {
   for (const auto& s : section("sheets").GetArray()) files.push_back(s["file"].GetString());
   for (const auto& s : section("particles").GetArray()) files.push_back(s["file"].GetString());
   for (const auto& s : section("texts").GetArray()) files.push_back(s.GetString());
-  files.push_back(inventory()["levels"].GetString());
-  files.push_back(inventory()["map"].GetString());
-  files.push_back(inventory()["bmfont"]["file"].GetString());
+  ASSERT_TRUE(member("levels").IsString() && member("map").IsString() && member("bmfont").IsObject());
+  files.push_back(member("levels").GetString());
+  files.push_back(member("map").GetString());
+  files.push_back(member("bmfont")["file"].GetString());
   for (const auto& f : files) EXPECT_TRUE(Files::instance().exists(f)) << f;
 }
 

@@ -54,6 +54,32 @@ class BuiltFiles(unittest.TestCase):
             if f in sizes:
                 self.assertEqual((w, h), (sizes[f]["w"], sizes[f]["h"]), f)
 
+    def test_sheet_and_page_textures_have_their_packed_size(self):
+        # The committed plists and atlases place frames by these sizes.
+        import gen_sheets
+        import gen_skeletons
+        want = {s.texture: gen_sheets.layout(s)[1] for s in M.SHEETS}
+        want.update({page: size for page, (size, _) in gen_skeletons.page_regions().items()})
+        for f, (w, h) in sorted(want.items()):
+            with open(os.path.join(OUT, f), "rb") as fh:
+                self.assertEqual(png_info(fh.read())[:2], (w, h), f)
+
+    def test_ground_tiles_are_opaque_diamonds(self):
+        # The board hit-tests them by alpha: a corner that caught taps would pick the wrong cell.
+        import png2ppm
+        inside = [(100, 4), (100, 60), (6, 60), (194, 60), (100, 116), (60, 40)]
+        outside = [(2, 2), (197, 2), (2, 117), (197, 117), (60, 18), (140, 102)]
+        for n in range(1, 5):
+            for row in (1, 2):
+                f = "merge/images/bg/%d-%d.png" % (n, row)
+                with open(os.path.join(OUT, f), "rb") as fh:
+                    w, h, bpp, rows = png2ppm.decode(fh.read())
+                self.assertEqual((w, h, bpp), (200, 120, 4), f)
+                for x, y in inside:
+                    self.assertEqual(rows[y][4 * x + 3], 255, (f, x, y))
+                for x, y in outside:
+                    self.assertEqual(rows[y][4 * x + 3], 0, (f, x, y))
+
     def test_backgrounds_are_jpeg(self):
         for f, _ in gen_art.jpeg_jobs():
             with open(os.path.join(OUT, f), "rb") as fh:

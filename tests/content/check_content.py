@@ -150,6 +150,24 @@ class MergeSheets(unittest.TestCase):
         self.assertIn('points="100.0,0 200,60.0 100.0,120 0,60.0"', svg)
 
 
+class AutomaticLayout(unittest.TestCase):
+    def test_captions_do_not_run_into_their_neighbours(self):
+        # Small boxes with long names, as in the pause dialog's two check boxes.
+        import gen_scenes
+        items = M.parse_tree("chk_music:CB, chk_effect:CB, lbl_upgrade_time:T, i:S, btn:B,"
+                             " particle1:P, particle2:P")
+        nodes, _ = gen_scenes.layout(items, 1240)
+        size = {"T": 24}
+        spans = []
+        for (name, typ, _, _), n in zip(items, nodes):
+            half = len(name) * 0.6 * size.get(typ, 16) / 2  # bold Latin is wider than this
+            spans.append((n["position"][1], n["position"][0] - half, n["position"][0] + half,
+                          name))
+        for a, b in zip(spans, spans[1:]):
+            if a[0] == b[0]:  # same row
+                self.assertLessEqual(a[2], b[1], (a[3], b[3]))
+
+
 class References(unittest.TestCase):
     """Every file a generated file names is made by the pipeline (text or binary)."""
 
@@ -209,6 +227,40 @@ class References(unittest.TestCase):
         self.assertEqual(sorted(int(n[:-4]) for n in files), list(range(1, count + 1)))
 
 
+class BinaryOutputFolder(unittest.TestCase):
+    """The binary step writes into a folder the caller names; it clears only what it made."""
+
+    def test_only_our_stale_outputs_are_removed(self):
+        with tempfile.TemporaryDirectory() as out:
+            files = {"images/kept.png": "listed now", "images/renamed.png": "listed before only",
+                     "notes/mine.txt": "never ours", "images/half.png.tmp": "interrupted"}
+            for rel, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(out, rel)), exist_ok=True)
+                with open(os.path.join(out, rel), "w") as f:
+                    f.write(text)
+            outside = os.path.join(os.path.dirname(out), os.path.basename(out) + "-neighbour")
+            with open(outside, "w") as f:
+                f.write("a stamp must not reach out of its folder")
+            try:
+                with open(os.path.join(out, build.STAMP), "w") as f:
+                    f.write("images/kept.png\nimages/renamed.png\n../%s\n%s\n"
+                            % (os.path.basename(outside), outside))
+                build.remove_stale(out, ["images/kept.png", "images/half.png"])
+                self.assertTrue(os.path.exists(outside))
+            finally:
+                os.remove(outside)
+            left = sorted(os.path.relpath(os.path.join(b, n), out)
+                          for b, _, ns in os.walk(out) for n in ns)
+            self.assertEqual(left, sorted([build.STAMP, "images/kept.png", "notes/mine.txt"]))
+
+    def test_a_folder_without_a_stamp_is_left_alone(self):
+        with tempfile.TemporaryDirectory() as out:
+            with open(os.path.join(out, "level.txt"), "w") as f:
+                f.write("{}")
+            self.assertEqual(build.remove_stale(out, ["images/touch.png"]), [])
+            self.assertTrue(os.path.exists(os.path.join(out, "level.txt")))
+
+
 class Determinism(unittest.TestCase):
     """Each generator twice, in fresh processes with different hash seeds."""
 
@@ -236,6 +288,15 @@ class Determinism(unittest.TestCase):
             self.assertEqual(sorted(a), sorted(b))
             for k in a:
                 self.assertEqual(a[k], b[k], k)
+
+    def test_texts_map_and_level_generators(self):
+        # They compare with the committed files themselves; under two hash seeds both
+        # runs must give those same bytes.
+        for seed in (5, 6):
+            env = dict(os.environ, PYTHONHASHSEED=str(seed))
+            r = subprocess.run([sys.executable, os.path.join(TOOLS, "build.py"), "--check",
+                                "--only-theirs"], env=env, capture_output=True)
+            self.assertEqual(r.returncode, 0, r.stderr.decode()[-2000:])
 
     def test_svg_instances(self):
         self.twice("import gen_art, hashlib\n"

@@ -20,6 +20,12 @@ import manifest as M  # noqa: E402
 FORMATS = ["Level", "Streak:", "%d Continue!", "%d Buy", "Magic Island Des"]
 
 
+def game_key(raw):
+    """The key the game looks up for a level tutorial's "key": each backslash followed by
+    the letter n (two characters of the parsed text) becomes CR LF."""
+    return raw.replace("\\n", "\r\n")
+
+
 def table(path):
     root = ET.parse(os.path.join(REPO, "Resources", path)).getroot()
     self_check = root.tag == "Dictionaries" and root[0].tag == "Dictionary"
@@ -51,8 +57,7 @@ class TextKeys(unittest.TestCase):
                 continue
             for step in level.get("tutorials", []):
                 if "key" in step:
-                    # The game turns each backslash-n pair into CR LF before the look-up.
-                    wanted.add(step["key"].replace("\\\\n", "\r\n"))
+                    wanted.add(game_key(step["key"]))
         self.assertTrue(wanted, "no level has a tutorial")
         for f, t in self.tables.items():
             missing = sorted(k for k in wanted if k not in t)

@@ -162,16 +162,37 @@ def do_binary(out):
         os.makedirs(os.path.dirname(dest), exist_ok=True)
         shutil.copyfile(src, dest)
         shutil.copyfile(licence, os.path.splitext(dest)[0] + ".LICENSE.txt")
-    # Files a renamed entry left behind would still be found by the game: remove them.
-    listed = set(binary_files())
-    for base, _, names in os.walk(out):
-        for n in names:
-            rel = os.path.relpath(os.path.join(base, n), out)
-            if rel != STAMP and rel not in listed:
-                os.remove(os.path.join(base, n))
+    remove_stale(out, binary_files())
     with open(os.path.join(out, STAMP), "w") as f:
         f.write("\n".join(binary_files()) + "\n")
     return True
+
+
+def remove_stale(out, listed):
+    """Removes what an earlier build wrote into OUT (its stamp lists it) that is no longer
+    made, since the game would still find it. Files this pipeline did not write stay: OUT
+    may be any folder the caller names."""
+    listed = set(listed)
+    removed = []
+    for rel in sorted(listed):  # half-written outputs of an interrupted build
+        if os.path.isfile(os.path.join(out, rel + ".tmp")):
+            os.remove(os.path.join(out, rel + ".tmp"))
+            removed.append(rel + ".tmp")
+    try:
+        with open(os.path.join(out, STAMP), encoding="utf-8") as f:
+            before = [line.strip() for line in f if line.strip()]
+    except OSError:
+        return removed
+    for rel in before:
+        norm = os.path.normpath(rel)
+        outside = os.path.isabs(norm) or norm == os.pardir or norm.startswith(os.pardir + os.sep)
+        if rel in listed or outside or norm == STAMP:
+            continue
+        path = os.path.join(out, norm)
+        if os.path.isfile(path):
+            os.remove(path)
+            removed.append(norm)
+    return removed
 
 
 def _sound(args):

@@ -41,6 +41,11 @@ def caption(text, size=18, colour="#3b2a1a"):
             "color": colour, "hAlign": "center", "vAlign": "center"}
 
 
+def caption_width(text, size):
+    """About how wide a bold caption draws (DejaVu Sans Bold averages 0.64 em a character)."""
+    return int(len(text) * 0.64 * size + 0.5) + 8
+
+
 def make_node(name, typ, skel, kids):
     """The node object of one listed node, without position, and its box size."""
     w, h = BOX[typ]
@@ -97,34 +102,39 @@ def layout(items, max_w):
             if typ == "CB":
                 cap["position"] = [w / 2, -12]
             node["children"] = [cap]
-        built.append((node, w, h, typ))
+        # A caption wider than its box gets the room, or it runs into its neighbour's.
+        slot = w
+        if not kids:
+            slot = max(w, caption_width(name, 24 if typ == "T" else 16))
+        built.append((node, w, h, typ, slot))
     # Rows, top to bottom.
     rows, row, row_w = [], [], 0
     for b in built:
-        if row and row_w + b[1] > max_w:
+        if row and row_w + b[4] > max_w:
             rows.append(row)
             row, row_w = [], 0
         row.append(b)
-        row_w += b[1] + GAP
+        row_w += b[4] + GAP
     if row:
         rows.append(row)
     total_h = sum(max(b[2] for b in r) + GAP for r in rows)
-    total_w = max([sum(b[1] + GAP for b in r) for r in rows] + [0])
+    total_w = max([sum(b[4] + GAP for b in r) for r in rows] + [0])
     y = total_h
     out = []
     for r in rows:
         rh = max(b[2] for b in r)
         x = 0
-        for node, w, h, typ in r:
+        for node, w, h, typ, slot in r:
+            left = x + (slot - w) / 2  # the box centred in its slot
             if typ in ("N", "SK", "SV"):
-                node["position"] = [x, y - rh + (rh - h) / 2] if typ != "SK" else \
-                    [x + w / 2, y - rh / 2]
+                node["position"] = [left, y - rh + (rh - h) / 2] if typ != "SK" else \
+                    [left + w / 2, y - rh / 2]
                 if typ == "SK":
                     node.pop("size", None)
             else:
-                node["position"] = [x + w / 2, y - rh / 2]
+                node["position"] = [left + w / 2, y - rh / 2]
             out.append(node)
-            x += w + GAP
+            x += slot + GAP
         y -= rh + GAP
     return out, (total_w, total_h)
 

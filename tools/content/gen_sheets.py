@@ -1,6 +1,7 @@
 """Sprite-sheet plists (format 2) with rectangles from the fixed shelf packing."""
 
 import os
+from xml.sax.saxutils import escape
 
 import manifest as M
 import pack
@@ -20,7 +21,7 @@ def plist(sheet):
     for name, pic in sorted(sheet.frames):
         x, y = pos[name]
         w, h = pic["w"], pic["h"]
-        out += ['    <key>%s</key>' % name, '    <dict>',
+        out += ['    <key>%s</key>' % escape(name), '    <dict>',
                 '      <key>frame</key><string>{{%d,%d},{%d,%d}}</string>' % (x, y, w, h),
                 '      <key>offset</key><string>{0,0}</string>',
                 '      <key>rotated</key><false/>',
@@ -28,7 +29,8 @@ def plist(sheet):
                 '      <key>sourceSize</key><string>{%d,%d}</string>' % (w, h), '    </dict>']
     out += ['  </dict>', '  <key>metadata</key>', '  <dict>',
             '    <key>format</key><integer>2</integer>',
-            '    <key>textureFileName</key><string>%s</string>' % os.path.basename(sheet.texture),
+            '    <key>textureFileName</key><string>%s</string>'
+            % escape(os.path.basename(sheet.texture)),
             '    <key>size</key><string>{%d,%d}</string>' % (tw, th), '  </dict>', '</dict>',
             '</plist>']
     return "\n".join(out) + "\n"
