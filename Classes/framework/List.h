@@ -26,7 +26,14 @@ class List {
   }
 
   void add(const T& value) {
-    if (count >= capacity) setSize(capacity + kStep);
+    if (count >= capacity) {
+      // value may be one of our own elements (list.add(list[0])): copy it before growing
+      // frees the array it lives in.
+      T copy = value;
+      setSize(capacity + kStep);
+      items[count++] = copy;
+      return;
+    }
     items[count++] = value;
   }
 

@@ -53,14 +53,8 @@ void LoadingScreen::play(const char* animation, bool hideAfter, std::function<vo
     return;
   }
   c->setOpacity(255);
-  engine::RefPtr<engine::TrackEntry> entry = c->setAnimation(0, animation, false);
-  if (!entry) {
-    engine::log::error("LoadingScreen: the curtain has no animation '%s'", animation);
-    c->setCompleteListener(nullptr);
-    if (hideAfter) c->setOpacity(0);
-    if (callback) engine::Director::instance().mainQueue().post(std::move(callback));
-    return;
-  }
+  // The listener goes in before the animation starts: a curtain animation of no length
+  // completes inside setAnimation's first pose, and the scene change would wait for ever.
   WeakPtr<Spine> weak(c);
   c->setCompleteListener([weak, hideAfter, callback](engine::TrackEntry* done) {
     // A completion that was already queued when the curtain was played again belongs to
@@ -72,4 +66,11 @@ void LoadingScreen::play(const char* animation, bool hideAfter, std::function<vo
     }
     if (callback) callback();
   });
+  engine::RefPtr<engine::TrackEntry> entry = c->setAnimation(0, animation, false);
+  if (!entry) {
+    engine::log::error("LoadingScreen: the curtain has no animation '%s'", animation);
+    c->setCompleteListener(nullptr);
+    if (hideAfter) c->setOpacity(0);
+    if (callback) engine::Director::instance().mainQueue().post(std::move(callback));
+  }
 }

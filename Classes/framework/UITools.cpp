@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ShaderState.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonNode.h"
 
@@ -15,9 +16,9 @@ using skel::Spine;
 
 namespace {
 
-// The skeleton of a placeholder, or null (logged) when the node is not one or its files are
-// missing.
-Spine* spineForPlaceholder(Node* node, const std::string& animation, bool loop) {
+// The skeleton of a placeholder, named "spine" and added, not yet playing; null (logged) when
+// the node is not one or its files are missing.
+Spine* spineForPlaceholder(Node* node) {
   if (!node) return nullptr;
   engine::Component* com = node->component("ComExtensionData");
   if (!com || com->customProperty().empty()) {
@@ -33,16 +34,18 @@ Spine* spineForPlaceholder(Node* node, const std::string& animation, bool loop) 
   Spine* spine = Spine::create(name);
   if (!spine) return nullptr;
   spine->setName("spine");
-  spine->setAnimation(0, animation, loop);
   node->addChild(spine);
   return spine;
 }
 
 }  // namespace
 
+// Listeners go in before the animation starts: one of no length completes inside
+// setAnimation's first pose.
 Spine* UITools::addSpine(Node* node, const std::string& animation, bool loop, const std::string& next) {
-  Spine* spine = spineForPlaceholder(node, animation, loop);
-  if (spine && !loop && !next.empty()) {
+  Spine* spine = spineForPlaceholder(node);
+  if (!spine) return nullptr;
+  if (!loop && !next.empty()) {
     WeakPtr<Spine> weak(spine);
     spine->setCompleteListener([weak, next](engine::TrackEntry*) {
       if (RefPtr<Spine> s = weak.lock()) {
@@ -51,17 +54,25 @@ Spine* UITools::addSpine(Node* node, const std::string& animation, bool loop, co
       }
     });
   }
+  spine->setAnimation(0, animation, loop);
   return spine;
 }
 
 Spine* UITools::addSpine(Node* node, const std::string& animation, std::function<void()> callback) {
-  Spine* spine = spineForPlaceholder(node, animation, false);
-  if (spine && callback) {
+  Spine* spine = spineForPlaceholder(node);
+  if (!spine) return nullptr;
+  if (callback) {
     WeakPtr<Spine> weak(spine);
     spine->setCompleteListener([weak, callback](engine::TrackEntry*) {
       callback();
       if (RefPtr<Spine> s = weak.lock()) s->setCompleteListener(nullptr);
     });
+  }
+  if (!spine->setAnimation(0, animation, false) && callback) {
+    // No such animation: nothing will complete, and the caller must not wait for ever.
+    engine::log::error("UITools: skeleton has no animation '%s'", animation.c_str());
+    spine->setCompleteListener(nullptr);
+    engine::Director::instance().mainQueue().post(std::move(callback));
   }
   return spine;
 }

@@ -22,7 +22,8 @@ class UITools {
   // one, looping. Returns the skeleton, or null (logged) when nothing was added.
   static skel::Spine* addSpine(engine::Node* node, const std::string& animation, bool loop,
                                const std::string& next = "");
-  // The same, played once; the callback, when given, runs once it completes.
+  // The same, played once; the callback, when given, runs once it completes (on the next
+  // frame when the skeleton has no such animation, so no caller waits for ever).
   static skel::Spine* addSpine(engine::Node* node, const std::string& animation,
                                std::function<void()> callback);
   // A skeleton made straight from the two files (not cached), named "spine", looping.

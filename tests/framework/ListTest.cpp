@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "framework/IntVec2.h"
 #include "framework/List.h"
 
@@ -12,6 +15,28 @@ namespace {
 struct Step {
   int id = -7;
   bool operator==(const Step& o) const { return id == o.id; }
+};
+
+// Element that knows which objects are alive: copying from one that was already destroyed
+// (an element of an array freed by growth) fails the test without reading freed memory.
+struct Tracked {
+  static std::set<const Tracked*>& live() {
+    static std::set<const Tracked*> s;
+    return s;
+  }
+  int v = 0;
+  Tracked() { live().insert(this); }
+  explicit Tracked(int value) : v(value) { live().insert(this); }
+  Tracked(const Tracked& o) : v(o.v) {
+    EXPECT_TRUE(live().count(&o)) << "copied from a destroyed element";
+    live().insert(this);
+  }
+  Tracked& operator=(const Tracked& o) {
+    EXPECT_TRUE(live().count(&o)) << "assigned from a destroyed element";
+    v = o.v;
+    return *this;
+  }
+  ~Tracked() { live().erase(this); }
 };
 
 }  // namespace
@@ -118,4 +143,23 @@ TEST(List, PointerRegistrySkipsDuplicatesAndNullAndNeverOwns) {
   List<int> values;
   EXPECT_TRUE(values.addUnique(0));
   EXPECT_FALSE(values.addUnique(0));
+}
+
+TEST(List, AppendingOwnElementSurvivesGrowth) {
+  List<Tracked> list;
+  for (int i = 0; i < 8; ++i) list.add(Tracked(10 + i));
+  ASSERT_EQ(list.count, list.capacity);
+  list.add(list[0]);  // grows: the source lives in the array being replaced
+  list.add(list[8]);  // room left: plain append
+  ASSERT_EQ(list.count, 10);
+  EXPECT_EQ(list.capacity, 16);
+  EXPECT_EQ(list[8].v, 10);
+  EXPECT_EQ(list[9].v, 10);
+  EXPECT_EQ(list[7].v, 17);
+
+  List<int*> registry;
+  int xs[9];
+  for (int i = 0; i < 8; ++i) registry.add(&xs[i]);
+  registry.add(registry[3]);
+  EXPECT_EQ(registry[8], &xs[3]);
 }

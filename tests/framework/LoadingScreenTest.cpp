@@ -8,6 +8,7 @@
 #include "Static/Spine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/testing/TempDir.h"
 #include "engine/ui/Button.h"
 #include "tests/Static/SkeletonTestKit.h"
 
@@ -124,6 +125,44 @@ TEST(LoadingScreenWithoutSkeleton, InitFailsAndCallbacksStillRun) {
   EXPECT_EQ(calls, 0);  // deferred, as with a curtain
   h.step(1);
   EXPECT_EQ(calls, 2);
+}
+
+// A broken curtain must never hold a scene change: the callbacks still come, once each.
+TEST(LoadingScreenWithBrokenAnimations, CallbacksStillRunOnceAndTheCurtainStillHides) {
+  struct Case {
+    const char* what;
+    const char* animations;
+  } const cases[] = {
+      // Complete inside setAnimation's first pose, before any frame.
+      {"animations of no length", R"({ "show_1": {}, "show_2": {} })"},
+      {"animations missing", R"({ "other": {} })"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    skeleton_kit::CleanCache clean;
+    engine::TempDir dir;
+    skeleton_kit::writeOneSlotSkeleton(dir.path(), "loading", c.animations);
+    engine::HarnessOptions o;
+    o.contentRoot = dir.path();
+    engine::Harness h(o);
+    engine::Node* layer = engine::Layer::create();
+    h.show(layer);
+    LoadingScreen curtain;
+    ASSERT_TRUE(curtain.init(layer, 10000));
+    std::vector<std::string> calls;
+    curtain.reset();
+    curtain.close([&] { calls.push_back("closed"); });
+    h.step(2);
+    EXPECT_EQ(calls, std::vector<std::string>{"closed"});
+    EXPECT_EQ(curtain.curtain()->opacity(), 255);
+    curtain.reset();
+    curtain.open([&] { calls.push_back("opened"); });
+    h.step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"closed", "opened"}));
+    EXPECT_EQ(curtain.curtain()->opacity(), 0);
+    h.step(30);
+    EXPECT_EQ(calls.size(), 2u);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,34 @@ TEST_F(LocalizationFiles, KeysTheCodeFormatsOrSpellsOddly) {
   EXPECT_EQ(maps_[2].at("Reset after "), "Zurückgesetzt in ");
 }
 
+TEST_F(LocalizationFiles, EnglishIsTheKeyAndTheOthersAreTranslated) {
+  // The only English texts that differ from their key: id-like keys and the formats.
+  std::set<std::string> ownText = {"AdsIsNotReady", "NewTask", "Grass11", "Butterfly_house",
+                                   "Unicorn_house", "Unicorn_res", "MagicBall", "chinese",
+                                   "language", "OpenGame", "MakeAnyMerges", "MergeFiveObjects",
+                                   "UseMagicStick", "CollectFoods", "CompleteOrder",
+                                   "OpenChests", "CollectGolds", "BuyEnergy", "WatchAds",
+                                   "SpendDiamond", "Level", "Streak:", "Magic Island Des"};
+  for (int i = 1; i <= 18; ++i) ownText.insert("witch_dialog_" + std::to_string(i));
+  for (int i = 1; i <= 11; ++i) ownText.insert("AnimalDes_" + std::to_string(i));
+  const pro::TextMap& en = maps_[0];
+  for (const std::string& key : ownText) {
+    ASSERT_EQ(en.count(key), 1u) << key;
+    EXPECT_NE(en.at(key), key) << "id-like key shown as it stands: " << key;
+  }
+  for (const auto& kv : en)
+    EXPECT_TRUE(ownText.count(kv.first) || kv.second == kv.first)
+        << "English text differs from its key: " << kv.first;
+
+  // A copied English file would pass the key checks: nearly every text must differ.
+  for (int i = 1; i < pro::gLanguageCount; ++i) {
+    SCOPED_TRACE(pro::gszLanguageFiles[i]);
+    size_t same = 0;
+    for (const auto& kv : maps_[i]) same += kv.second == en.at(kv.first);
+    EXPECT_LT(same * 20, maps_[i].size()) << same << " texts are the English ones";
+  }
+}
+
 TEST_F(LocalizationFiles, TheGameStartsInEachLanguage) {
   // Through the singleton as the application sets it up: every file loads in full.
   for (int i = 0; i < pro::gLanguageCount; ++i) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/testing/TempDir.h"
 #include "tests/Static/SkeletonTestKit.h"
 
 using engine::Node;
@@ -110,6 +111,47 @@ TEST_F(AddSpineTest, StraightFromFilesLoopsWithoutTheCache) {
   EXPECT_EQ(root_->child("spine"), s);
   EXPECT_TRUE(s->current(0)->loop());
   EXPECT_FALSE(CacheManager::getInstance()->isExistSkeletonDataInCache("hero"));
+}
+
+// Content whose animation lasts no time, or is missing: the next animation still follows and
+// a waiting caller still gets its callback, once.
+TEST(AddSpineWithBrokenAnimations, NextAnimationAndCallbackStillCome) {
+  skeleton_kit::CleanCache clean;
+  engine::TempDir dir;
+  skeleton_kit::writeOneSlotSkeleton(dir.path(), "blink", R"({ "flash": {},
+      "glow": { "slots": { "cover": { "color": [ { "time": 0, "color": "ffffffff" },
+                                               { "time": 0.5, "color": "ffffff00" } ] } } } })");
+  engine::HarnessOptions o;
+  o.contentRoot = dir.path();
+  engine::Harness h(o);
+  Node* root = Node::create();
+  h.show(root);
+  auto placeholder = [&] {
+    Node* n = Node::create();
+    n->addComponent(engine::Component::create("ComExtensionData", "blink"));
+    root->addChild(n);
+    return n;
+  };
+
+  skel::Spine* s = UITools::addSpine(placeholder(), "flash", false, "glow");
+  ASSERT_NE(s, nullptr);
+  h.step(2);
+  RefPtr<TrackEntry> next = s->getSkeletonAnimation()->current(0);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->animationName(), "glow");
+  EXPECT_TRUE(next->loop());
+
+  for (const char* animation : {"flash", "no-such-animation"}) {
+    SCOPED_TRACE(animation);
+    int calls = 0;
+    skel::Spine* once = UITools::addSpine(placeholder(), animation, [&] { ++calls; });
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(calls, 0);  // never from inside addSpine
+    h.step(2);
+    EXPECT_EQ(calls, 1);
+    h.step(30);
+    EXPECT_EQ(calls, 1);
+  }
 }
 
 TEST(Blackwhite, OnThenOffLeavesTheStandardStateOnTheWholeSubtree) {
