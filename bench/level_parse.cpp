@@ -42,8 +42,16 @@ void BM_ParseEveryPackagedLevel(benchmark::State& state) {
     state.SkipWithError(("no packaged levels under " + resourcesDir()).c_str());
     return;
   }
+  // A file the reader refuses would be timed as a quick failure: stop instead.
   size_t bytes = 0;
-  for (const std::string& t : texts) bytes += t.size();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    LevelInfo info;
+    if (!info.initWithText(texts[i].data(), texts[i].size())) {
+      state.SkipWithError(("level " + std::to_string(i + 1) + " does not load").c_str());
+      return;
+    }
+    bytes += texts[i].size();
+  }
   for (auto _ : state) {
     for (const std::string& t : texts) {
       LevelInfo info;

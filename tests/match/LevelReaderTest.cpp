@@ -390,6 +390,38 @@ TEST(TutorialInfoRead, CellsKeysAndHands) {
   EXPECT_TRUE(info.isTutorialEnded(3));
 }
 
+TEST(TutorialInfoRead, CellsOffTheBoard) {
+  // A forced move over a square that is not on the board could never be made: the step is
+  // refused. A message step only drops the highlight.
+  const struct { const char* num; bool ok; std::vector<pro::IntVec2> cells; } rows[] = {
+      {"[1,1,0,0,8,11]", true, {{0, 0}, {8, 11}}},
+      {"[1,1,4,5,9,5]", false, {}},
+      {"[1,1,4,5,4,12]", false, {}},
+      {"[1,1,-1,0,4,5]", false, {}},
+      {"[1,1,4,\"5\",4,6]", false, {}},
+      {"[0,1,9,0,4,5,4,-1]", true, {{4, 5}}},
+      {"[0,1,2147483647,0]", true, {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.num);
+    rapidjson::Document doc;
+    doc.Parse((std::string("{\"num\":") + r.num + ",\"key\":\"k\"}").c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    TutorialInfo step;
+    EXPECT_EQ(step.init(0, doc), r.ok);
+    std::vector<pro::IntVec2> got(step.cells.begin(), step.cells.end());
+    EXPECT_EQ(got, r.cells);
+  }
+  // In a level file the refused step makes the level data invalid.
+  LevelDraft l;
+  l.extra = R"(,"tutorials":[{"num":[0,1],"key":"a"},{"num":[1,1,3,3,3,12],"key":"b"}])";
+  const std::string text = levelJson(l);
+  engine::LogCapture log;
+  LevelInfo info;
+  EXPECT_FALSE(info.initWithText(text.data(), text.size()));
+  EXPECT_TRUE(log.contains("not a square of the board"));
+}
+
 TEST(TutorialInfoRead, StepsSurviveTheListGrowing) {
   std::string steps;
   for (int i = 0; i < 20; ++i)

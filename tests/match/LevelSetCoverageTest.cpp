@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "engine/platform/Files.h"
 #include "framework/LevelManager.h"
+#include "framework/Localization.h"
 #include "match/board/Level.h"
 
 namespace {
@@ -282,10 +285,13 @@ TEST_F(PackagedLevels, UseEveryBoardFeature) {
   EXPECT_GE(longestChain, 3);
 }
 
-// What the two cells of a forced swap make, from the colours the file fixes.
+// What a forced swap makes, from the colours the file fixes.
 enum class Made { Nothing, Three, Stripe, Bomb, Plane, Rainbow };
 
-Made madeBySwap(const BoardInfo& b, pro::IntVec2 a, pro::IntVec2 c) {
+// What the two cells of a forced swap make; matched collects the squares of the runs (and
+// 2 x 2 squares) the swap forms.
+Made madeBySwap(const BoardInfo& b, pro::IntVec2 a, pro::IntVec2 c,
+                std::set<std::pair<int, int>>* matched = nullptr) {
   int colour[kBoardRows][kBoardCols];
   for (int r = 0; r < kBoardRows; ++r)
     for (int col = 0; col < kBoardCols; ++col) {
@@ -293,6 +299,7 @@ Made madeBySwap(const BoardInfo& b, pro::IntVec2 a, pro::IntVec2 c) {
       CandyType t = LevelInfo::getCandyType(p.initCandyId);
       colour[r][col] = b._cells[r][col].exists && (t == CandyType::Color || t == CandyType::Seed) ? p.color : 0;
     }
+  if (!BoardInfo::isInGrid(a) || !BoardInfo::isInGrid(c)) return Made::Nothing;
   std::swap(colour[a.x][a.y], colour[c.x][c.y]);
   auto at = [&](int r, int col) {
     return BoardInfo::isInGrid({r, col}) ? colour[r][col] : 0;
@@ -306,11 +313,24 @@ Made madeBySwap(const BoardInfo& b, pro::IntVec2 a, pro::IntVec2 c) {
       while (at(p.x + dr * (n + 1), p.y + dc * (n + 1)) == k) ++n;
       return n;
     };
-    const int h = 1 + run(0, 1) + run(0, -1), v = 1 + run(1, 0) + run(-1, 0);
+    const int right = run(0, 1), left = run(0, -1), down = run(1, 0), up = run(-1, 0);
+    const int h = 1 + right + left, v = 1 + down + up;
     bool square = false;
     for (int dr : {-1, 1})
       for (int dc : {-1, 1})
-        square |= at(p.x + dr, p.y) == k && at(p.x, p.y + dc) == k && at(p.x + dr, p.y + dc) == k;
+        if (at(p.x + dr, p.y) == k && at(p.x, p.y + dc) == k && at(p.x + dr, p.y + dc) == k) {
+          square = true;
+          if (matched)
+            for (auto q : {std::make_pair(p.x, p.y), std::make_pair(p.x + dr, p.y),
+                           std::make_pair(p.x, p.y + dc), std::make_pair(p.x + dr, p.y + dc)})
+              matched->insert(q);
+        }
+    if (matched) {
+      if (h >= 3)
+        for (int i = -left; i <= right; ++i) matched->insert({p.x, p.y + i});
+      if (v >= 3)
+        for (int i = -up; i <= down; ++i) matched->insert({p.x + i, p.y});
+    }
     Made m = Made::Nothing;
     if (h >= 5 || v >= 5) m = Made::Rainbow;
     else if (h >= 3 && v >= 3) m = Made::Bomb;
@@ -337,23 +357,30 @@ TEST_F(PackagedLevels, TutorialsTeachEachSpecialBeforeItIsNeeded) {
   int seedLevel = 0, seedTaught = 0;
   for (auto& level : levels_) {
     const BoardInfo& board = *level->_boards[0];
-    bool hasSeed = false;
-    for (auto& row : board._initCandies)
-      for (auto& p : row) hasSeed |= LevelInfo::getCandyType(p.initCandyId) == CandyType::Seed;
-    if (hasSeed && !seedLevel) seedLevel = level->getIndex();
+    std::set<std::pair<int, int>> seeds;
+    for (int r = 0; r < kBoardRows; ++r)
+      for (int c = 0; c < kBoardCols; ++c)
+        if (LevelInfo::getCandyType(board._initCandies[r][c].initCandyId) == CandyType::Seed)
+          seeds.insert({r, c});
+    const bool firstSeedLevel = !seeds.empty() && !seedLevel;
+    if (firstSeedLevel) seedLevel = level->getIndex();
     for (const TutorialInfo& step : level->_tutorials) {
       if (step.kind != TutorialInfo::ForcedMove || step.cells.size() != 2) continue;
-      Made m = madeBySwap(board, step.cells[0], step.cells[1]);
+      std::set<std::pair<int, int>> matched;
+      Made m = madeBySwap(board, step.cells[0], step.cells[1], &matched);
       EXPECT_NE(m, Made::Nothing) << "level " << level->getIndex();
       if (!taughtAt.count(m)) taughtAt[m] = level->getIndex();
-      if (hasSeed && level->getIndex() == seedLevel) seedTaught = level->getIndex();
+      // The seed grows only when a match takes it in.
+      if (firstSeedLevel)
+        for (const auto& s : seeds)
+          if (matched.count(s)) seedTaught = level->getIndex();
     }
   }
   for (Made m : {Made::Three, Made::Stripe, Made::Bomb, Made::Plane, Made::Rainbow})
     EXPECT_TRUE(taughtAt.count(m)) << static_cast<int>(m);
   EXPECT_EQ(taughtAt[Made::Three], 1);
   EXPECT_NE(seedLevel, 0);
-  EXPECT_EQ(seedTaught, seedLevel);  // the first seed level shows a move with the seed
+  EXPECT_EQ(seedTaught, seedLevel);  // the first seed level shows a match with the seed
 
   // A special target comes no earlier than the level that teaches its special.
   const std::pair<TargetId, Made> needs[] = {
@@ -389,6 +416,22 @@ TEST_F(PackagedLevels, EveryTutorialKeyIsTranslated) {
       EXPECT_TRUE(keys.count(step.text)) << step.text;
     }
   EXPECT_GE(used, 6);
+
+  // What the game shows: every step's key has a text in each packaged language file.
+  for (int lang = 0; lang < pro::gLanguageCount; ++lang) {
+    const char* file = pro::gszLanguageFiles[lang];
+    SCOPED_TRACE(file);
+    std::optional<std::string> xml = engine::Files::instance().read(file);
+    ASSERT_TRUE(xml.has_value());
+    pro::TextMap texts;
+    ASSERT_TRUE(pro::XmlLocalFileLoader::parse(*xml, file, texts));
+    for (auto& level : levels_)
+      for (const TutorialInfo& step : level->_tutorials) {
+        auto it = texts.find(step.text);
+        ASSERT_NE(it, texts.end()) << "level " << level->getIndex() << ": " << step.text;
+        EXPECT_FALSE(it->second.empty()) << step.text;
+      }
+  }
 }
 
 }  // namespace

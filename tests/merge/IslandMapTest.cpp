@@ -218,7 +218,16 @@ TEST_F(IslandMap, FirstRunTutorialInRegionOne) {
   EXPECT_EQ(keyCount, 3);
   ASSERT_EQ(cages, 1);
 
-  // The three keys are one group that touches (39, 7): merged they give the top key.
+  // The third key lies next to (39, 7), so the three are one group: merged they give the
+  // top key.
+  int thirdKeys = 0;
+  for (pro::Direction4 d : Grid::kDirections) {
+    const Cell* n = firstRun_->getNeighborCell(IntVec2(39, 7), d);
+    if (n && !(n->row == 38 && n->col == 7) &&
+        MergeKind(item(n->row, n->col)).isSameKind(MergeKind(T::Unlock, 1, 1)))
+      ++thirdKeys;
+  }
+  EXPECT_EQ(thirdKeys, 1);
   EXPECT_EQ(groupAt(*firstRun_, {39, 7}).size(), 3u);
   EXPECT_EQ(gUnlockMaxLevels[0], 2);
 

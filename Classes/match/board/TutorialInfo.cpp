@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "match/board/BoardInfo.h"
 #include "match/board/JsonRead.h"
 
 TutorialInfo& TutorialInfo::operator=(const TutorialInfo& other) {
@@ -45,11 +46,21 @@ bool TutorialInfo::init(int32_t index, const rapidjson::Value& step) {
   for (rapidjson::SizeType i = 2; i + 1 < num->Size(); i += 2) {
     const rapidjson::Value& r = (*num)[i];
     const rapidjson::Value& c = (*num)[i + 1];
-    if (!r.IsInt() || !c.IsInt()) {
-      engine::log::warn("level tutorial %d: cell %u is not a pair of ints", index, i / 2 - 1);
+    const bool onBoard = r.IsInt() && c.IsInt() && BoardInfo::isInGrid({r.GetInt(), c.GetInt()});
+    if (onBoard) {
+      cells.add({r.GetInt(), c.GetInt()});
       continue;
     }
-    cells.add({r.GetInt(), c.GetInt()});
+    // A forced move the player cannot make would lock the level; a message only loses a
+    // highlight.
+    if (kind == ForcedMove) {
+      engine::log::error("level tutorial %d: cell %u is not a square of the board", index,
+                         i / 2 - 1);
+      *this = TutorialInfo();
+      return false;
+    }
+    engine::log::warn("level tutorial %d: cell %u is not a square of the board, skipped", index,
+                      i / 2 - 1);
   }
 
   const char* src = key->value.GetString();

@@ -20,8 +20,9 @@ class TutorialInfo {
     return *this;
   }
 
-  // Reads one step; false (with a log line) when "num" lacks its kind and text position or
-  // "key" is not a string. The index only names the step in the log.
+  // Reads one step; false (with a log line) when "num" lacks its kind and text position,
+  // "key" is not a string, or a forced move names a cell off the 9 x 12 grid (a message step
+  // skips such cells). The index only names the step in the log.
   bool init(int32_t index, const rapidjson::Value& step);
 
   const char* getText() const { return text.c_str(); }
