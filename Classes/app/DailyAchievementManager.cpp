@@ -118,6 +118,8 @@ void DailyAchievementManager::updateDailyAchieve(DailyAchievementId id, int n) {
   }
   DailyAchievement& row = achievements[i];
   if (row.isComplete()) return;
+  // Counts only go up: a negative one would store a count that the next start refuses.
+  if (n < 0) return;
   row.proceed(n);
   if (changeListener) changeListener();
   save();

@@ -564,7 +564,10 @@ int MergeGameData::getGetProc() const { return store->getInt(kGetCrop, 0); }
 
 int MergeGameData::getItemUnlockState(const MergeKind& kind) const {
   int p = getItemUnlockPosition(kind);
-  return p < 0 ? 0 : itemUnlockStates[p] - '0';
+  if (p < 0) return 0;
+  // A damaged character stays in the register, but callers get 0, 1 or 2: above '2' reads
+  // as seen, below '0' as locked, so "unlocked" still means "above '0'".
+  return std::clamp(itemUnlockStates[p] - '0', 0, 2);
 }
 
 bool MergeGameData::isItemUnlocked(const MergeKind& kind) const {

@@ -84,6 +84,7 @@ void RewardManager::updateRewardProgress(int row, int n) {
   if (MergeGameData::getInstance()->crownLevel < gRewardMinCrownLevel) return;
   RewardTask& task = rewardTasks[row];
   if (task.isComplete()) return;
+  if (n < 0) return;  // counts only go up
   task.proceed(n);
   if (changeListener) changeListener();
   save();

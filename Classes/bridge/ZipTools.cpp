@@ -88,14 +88,15 @@ bool ZipTools::isSafeFolderName(const std::string& name) {
   for (char c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
       return false;
-  // The game's own files in the writable folder and its content folders.
-  static const char* reserved[] = {"state.json", "debugger.log", "level",  "merge",
-                                   "spine",      "dialog",       "effect", "images",
-                                   "fonts",      "sounds",       "music",  "shaders"};
+  // The content folders, and below the game's own files in the writable folder.
+  static const char* reserved[] = {"level", "merge",  "spine", "dialog", "effect", "images",
+                                   "font",  "fonts",  "sounds", "music", "shaders"};
   std::string l = lower(name);
   for (const char* r : reserved)
     if (l == r) return false;
-  if (l.rfind("settings.db", 0) == 0 || l.rfind("state.json", 0) == 0) return false;
+  // The files and their side files ("-wal", ".tmp", ".corrupt-...") share these beginnings.
+  for (const char* r : {"settings.db", "state.json", "debugger.log"})
+    if (l.rfind(r, 0) == 0) return false;
   return true;
 }
 

@@ -47,6 +47,29 @@ TEST_F(ItemUnlockTest, StoredTextIsPaddedOrCutButNotChecked) {
   }
 }
 
+// Damaged characters stay in the register, but a caller only ever reads 0, 1 or 2: one
+// above '2' reads as seen, one below '0' as locked.
+TEST_F(ItemUnlockTest, DamagedCharactersReadAsOneOfTheThreeStates) {
+  settings().setString("itmunlsts", "1x2/");
+  settings().setBool("firsttutorial", true);
+  settings().flush();
+  killAndReopen();
+  MergeGameData* d = start();
+  struct Case {
+    int level;  // positions 0 to 3 are kinds (0, 0, level)
+    int state;
+    bool unlocked;
+  };
+  const Case cases[] = {{0, 1, true}, {1, 2, true}, {2, 2, true}, {3, 0, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(d->getItemUnlockState(kindOf(0, 0, c.level)), c.state) << c.level;
+    EXPECT_EQ(d->isItemUnlocked(kindOf(0, 0, c.level)), c.unlocked) << c.level;
+  }
+  d->setItemUnlockState(kindOf(0, 0, 1), 2);  // already "above" seen: left alone
+  d->setItemUnlockState(kindOf(0, 0, 3), 2);  // below locked: raised
+  EXPECT_EQ(settings().getString("itmunlsts").substr(0, 5), "1x220");
+}
+
 TEST_F(ItemUnlockTest, StatesOnlyRise) {
   struct Case {
     int from, to;

@@ -421,8 +421,19 @@ TEST_F(TaskManagerTest, AFinishedOrderIgnoresEvents) {
 
   // A count that would go back is refused: a negative progress would not load again.
   setSlots(MergeTask(TASK_ID::COLLECT_GOLD, K(9, 0, 1), 100));
+  // Nor do the achievement and the reward task the same events feed.
+  DailyAchievementManager* dam = DailyAchievementManager::getInstance();
+  const int gold = dam->achievements[int(DailyAchievementId::CollectGolds)].current;
+  ASSERT_GT(gold, 0);
   tm->onCollectGold(-30);
   EXPECT_EQ(tm->tasks[0].progress, 0);
+  EXPECT_EQ(dam->achievements[int(DailyAchievementId::CollectGolds)].current, gold);
+  EXPECT_EQ(settings().getInt("DailyAchievementCurrentCount7"), gold);
+  data->setGameCrownLevel(6);
+  RewardManager::getInstance()->updateRewardProgress(0, 3);
+  RewardManager::getInstance()->updateRewardProgress(0, -5);
+  EXPECT_EQ(RewardManager::getInstance()->rewardTasks[0].current, 3);
+  EXPECT_EQ(settings().getInt("rewardcurcnt0"), 3);
   tm->progressListener = nullptr;
   tm->doneListener = nullptr;
 }

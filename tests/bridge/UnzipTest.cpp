@@ -36,7 +36,8 @@ TEST_F(UnzipTest, FolderNames) {
   const char* bad[] = {"",           ".",           "..",         ".hidden",    "a/b",
                        "a\\b",       "state.json",  "STATE.JSON", "settings.db", "settings.db-wal",
                        "debugger.log", "level",     "merge",      "images",     "a b",
-                       "x:y",        "../x",        "\xc3\xa9t\xc3\xa9"};
+                       "x:y",        "../x",        "\xc3\xa9t\xc3\xa9", "Font",
+                       "font",       "debugger.log.1", "state.json.tmp"};
   for (const char* n : good) EXPECT_TRUE(ZipTools::isSafeFolderName(n)) << n;
   for (const char* n : bad) EXPECT_FALSE(ZipTools::isSafeFolderName(n)) << n;
   EXPECT_FALSE(ZipTools::isSafeFolderName(std::string(65, 'a')));
