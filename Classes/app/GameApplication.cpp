@@ -104,26 +104,40 @@ bool GameApplication::launch() {
   return true;
 }
 
+std::function<void(const char*)> GameApplication::s_initObserver;
+
 void GameApplication::initialize() {
+  auto made = [](const char* singleton) {
+    if (s_initObserver) s_initObserver(singleton);
+  };
   ProLib_Initialize();
+  made("ProLib");
   s_MergeGameData = MergeGameData::getInstance();
+  made("MergeGameData");
 
   s_Localization = pro::Localization::getInstance();
   s_Localization->init(pro::gLanguageCount, pro::gLanguageTypes, pro::gszLanguageFiles,
                        new pro::XmlLocalFileLoader(), "cur_lang_index");
+  made("Localization");
 
   s_ThemeManager = pro::ThemeManager::getInstance();
   s_ThemeManager->init(0, "cur_theme");
+  made("ThemeManager");
 
   s_TaskManager = TaskManager::getInstance();
   s_TaskManager->load();
+  made("TaskManager");
   s_DailyAchieveManager = DailyAchievementManager::getInstance();
   s_DailyAchieveManager->load();
+  made("DailyAchievementManager");
   s_RewardManager = RewardManager::getInstance();
   s_RewardManager->load();
+  made("RewardManager");
 
   s_BoosterManager = BoosterManager::getInstance();
+  made("BoosterManager");
   s_Debugger = pro::Debugger::getInstance();
+  made("Debugger");
 }
 
 void GameApplication::enterBackground() {

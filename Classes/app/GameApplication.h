@@ -3,6 +3,7 @@
 // in their fixed order, starts the host bridge and the splash scene, forwards background and
 // foreground, and deletes every singleton at the end.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "engine/app/Application.h"
@@ -50,6 +51,10 @@ class GameApplication : public engine::Application {
 
   // The singleton step of launch.
   void initialize();
+
+  // Told the name of each singleton as initialize() finishes making (and loading) it; the
+  // order matters, as later loads read the stores made before them. Unset in the game.
+  static std::function<void(const char* singleton)> s_initObserver;
 };
 
 // The native entry: one debug line, then a new application object in the static owner (an

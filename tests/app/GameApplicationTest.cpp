@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "SplashFixture.h"
 #include "app/BoosterManager.h"
@@ -106,6 +108,39 @@ TEST_F(GameApplicationTest, LaunchSetsTheViewAndLoadsTheStoresButLeavesTheSplash
 
   h->step();
   EXPECT_NE(splash(), nullptr) << "the splash is the first scene";
+}
+
+// Each load reads the stores made before it, so the order is part of the contract: at every
+// step the earlier singletons must already be in their pointers and the later ones not yet made.
+TEST_F(GameApplicationTest, InitializeMakesTheSingletonsInTheirOrder) {
+  struct Seen {
+    std::string name;
+    bool mergeData, localization, theme, tasks, daily, rewards, boosters, debugger;
+  };
+  std::vector<Seen> seen;
+  GameApplication::s_initObserver = [&](const char* name) {
+    seen.push_back({name, s_MergeGameData != nullptr, s_Localization != nullptr,
+                    s_ThemeManager != nullptr, s_TaskManager != nullptr,
+                    s_DailyAchieveManager != nullptr, s_RewardManager != nullptr,
+                    s_BoosterManager != nullptr, s_Debugger != nullptr});
+  };
+  start(Loader::HeldBeforeWork);
+  GameApplication::s_initObserver = nullptr;
+
+  const std::vector<std::string> order = {"ProLib",       "MergeGameData",           "Localization",
+                                          "ThemeManager", "TaskManager",             "DailyAchievementManager",
+                                          "RewardManager", "BoosterManager",         "Debugger"};
+  ASSERT_EQ(seen.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(seen[i].name, order[i]);
+    // Made so far: exactly the pointers of steps 1..i.
+    const bool made[] = {seen[i].mergeData, seen[i].localization, seen[i].theme, seen[i].tasks,
+                         seen[i].daily,     seen[i].rewards,      seen[i].boosters, seen[i].debugger};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(made[k], k + 1 <= i) << "singleton " << order[k + 1];
+  }
+  // The splash makes GameData and the level manager later, on its loader thread.
+  EXPECT_EQ(GameData::peekInstance(), nullptr);
 }
 
 TEST_F(GameApplicationTest, NativeEntryKeepsOneApplicationAndLogsItsLine) {
