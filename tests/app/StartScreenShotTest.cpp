@@ -2,27 +2,12 @@
 // first tap, written next to the test as "start_screen.png".
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
 #include "SplashFixture.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
-
-namespace {
-
-// The build's rendered pictures ("content/" beside "tests/"), when the content step ran.
-std::string builtContentDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string exe(buf, static_cast<size_t>(n));
-  std::string tests = exe.substr(0, exe.find_last_of('/'));
-  return tests.substr(0, tests.find_last_of('/') + 1) + "content/";
-}
-
-}  // namespace
+#include "engine/testing/BuildPaths.h"
 
 class StartScreenShotTest : public GameStartTest {};
 
@@ -32,7 +17,7 @@ TEST_F(StartScreenShotTest, StartScreenIsDrawnOverTheLoadingScreen) {
   engine::HarnessOptions o;
   o.backend = engine::Backend::Offscreen;
   start(Loader::HeldBeforeWork, o, [] {
-    std::string built = builtContentDir();
+    std::string built = engine::builtContentDir();
     if (!built.empty() && engine::Files::instance().exists(built + "spine/loading.png"))
       engine::Files::instance().addSearchPath(built, /*front=*/true);
   });

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "engine/testing/BuildPaths.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
@@ -29,21 +28,11 @@ bool isDir(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The build folder's generated content: $PW_CONTENT_DIR, else "content" next to tests/.
-std::string builtContent() {
-  if (const char* env = std::getenv("PW_CONTENT_DIR")) return std::string(env) + "/";
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string exe(buf, static_cast<size_t>(n));
-  std::string tests = exe.substr(0, exe.find_last_of('/'));
-  return tests.substr(0, tests.find_last_of('/') + 1) + "content/";
-}
 
 class StageOneRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    content_ = builtContent();
+    content_ = engine::builtContentDir();
     if (!isDir(content_) || !isDir(content_ + "images"))
       GTEST_SKIP() << "no built content at " << content_ << " (content_binary not built)";
     if (!Harness::backendAvailable(Backend::Offscreen)) GTEST_SKIP() << "no offscreen GL";

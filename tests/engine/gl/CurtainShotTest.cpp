@@ -1,13 +1,12 @@
 // The loading curtain over a coloured scene, offscreen: closed it covers the whole screen,
 // opened the scene shows again, and both callbacks run, close first.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Static/CacheManager.h"
 #include "engine/gl/GlTestKit.h"
+#include "engine/testing/BuildPaths.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/ColorLayer.h"
 #include "framework/LoadingScreen.h"
@@ -20,20 +19,7 @@ namespace {
 constexpr int kW = 1280, kH = 720;  // the design size the curtain is laid out for
 const Rgba kScene(40, 190, 90, 255);  // green: the curtain is red
 
-// The build's generated content ("content/" beside "tests/"), where the curtain's picture is.
-std::string builtContentDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string exe(buf, static_cast<size_t>(n));
-  std::string tests = exe.substr(0, exe.find_last_of('/'));
-  return tests.substr(0, tests.find_last_of('/') + 1) + "content/";
-}
 
-void saveShot(const Image& shot, const std::string& name) {
-  const char* dir = std::getenv("PW_SHOT_DIR");
-  if (dir && *dir) shot.savePng(std::string(dir) + "/" + name + ".png");
-}
 
 // Grid points of the frame (every 40 px, edges included) that show the scene's colour.
 int sceneShowing(const Image& shot, int* total = nullptr) {
@@ -63,7 +49,7 @@ TEST(CurtainShot, CurtainClosesOverTheSceneAndOpensAgain) {
   Harness h(o);
   Director::instance().setDesignResolution(o.frameSize);
   pro::ScaledLayer::resetValues();  // another test may have computed them for its frame
-  std::string built = builtContentDir();
+  std::string built = engine::builtContentDir();
   bool picture = !built.empty() && Files::instance().exists(built + "spine/loading.png");
   if (picture) Files::instance().addSearchPath(built, /*front=*/true);
   std::cout << "[ curtain  ] " << (picture ? "built picture " + built + "spine/loading.png" : "placeholder picture")
@@ -80,7 +66,7 @@ TEST(CurtainShot, CurtainClosesOverTheSceneAndOpensAgain) {
   int grid = 0;
   Image open0 = h.screenshot();
   ASSERT_FALSE(open0.empty());
-  saveShot(open0, "CurtainShot_0_before");
+  gltest::saveShot(open0, "CurtainShot_0_before");
   EXPECT_EQ(sceneShowing(open0, &grid), grid) << "a transparent curtain hides nothing";
 
   std::vector<std::string> calls;
@@ -88,7 +74,7 @@ TEST(CurtainShot, CurtainClosesOverTheSceneAndOpensAgain) {
   // Halfway the two halves are on their way in: the edges covered, the middle still open.
   h.advance(0.25);
   Image half = h.screenshot();
-  saveShot(half, "CurtainShot_1_closing");
+  gltest::saveShot(half, "CurtainShot_1_closing");
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(gltest::near(half.pixel(kW / 2, kH / 2), kScene, 6));
   EXPECT_FALSE(gltest::near(half.pixel(10, kH / 2), kScene, 6));
@@ -97,7 +83,7 @@ TEST(CurtainShot, CurtainClosesOverTheSceneAndOpensAgain) {
   ASSERT_TRUE(h.runUntil([&] { return !calls.empty(); }, 120));
   h.step();
   Image closed = h.screenshot();
-  saveShot(closed, "CurtainShot_2_closed");
+  gltest::saveShot(closed, "CurtainShot_2_closed");
   EXPECT_EQ(calls, std::vector<std::string>{"closed"});
   EXPECT_EQ(sceneShowing(closed), 0) << "scene visible through the closed curtain";
   if (picture) {
@@ -114,7 +100,7 @@ TEST(CurtainShot, CurtainClosesOverTheSceneAndOpensAgain) {
   ASSERT_TRUE(h.runUntil([&] { return calls.size() == 2; }, 120));
   h.step();
   Image opened = h.screenshot();
-  saveShot(opened, "CurtainShot_3_opened");
+  gltest::saveShot(opened, "CurtainShot_3_opened");
   EXPECT_EQ(calls, (std::vector<std::string>{"closed", "opened"}));
   EXPECT_EQ(sceneShowing(opened), grid) << "curtain left on screen after opening";
   EXPECT_EQ(opened.pixels, open0.pixels);

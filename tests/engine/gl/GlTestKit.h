@@ -47,6 +47,12 @@ inline int channelDiff(engine::Rgba a, engine::Rgba b) {
 
 inline bool near(engine::Rgba a, engine::Rgba b, int tolerance = 2) { return channelDiff(a, b) <= tolerance; }
 
+// Keeps a frame as PW_SHOT_DIR/<name>.png when that folder is given, to look at by eye.
+inline void saveShot(const engine::Image& shot, const std::string& name) {
+  const char* dir = std::getenv("PW_SHOT_DIR");
+  if (dir && *dir) shot.savePng(std::string(dir) + "/" + name + ".png");
+}
+
 inline std::string goldenPath(const std::string& name) {
   return std::string(PW_SOURCE_DIR) + "/tests/engine/gl/golden/" + name + ".png";
 }

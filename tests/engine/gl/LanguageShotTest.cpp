@@ -1,7 +1,5 @@
 // One localised label re-rendered offscreen in each of the seven languages after a language
 // change, in the font that language needs: real glyphs (CJK ones too), not boxes or nothing.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/gl/GlTestKit.h"
+#include "engine/testing/BuildPaths.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/text/Label.h"
@@ -28,20 +27,7 @@ constexpr int kFrameW = 320, kFrameH = 128;
 constexpr float kTopY = 88, kBottomY = 32;  // the localised label; the Latin-font twin
 constexpr int kBand = 20;                   // half height of a label's row band
 
-// The build's generated content ("content/" beside "tests/"), where the fonts are copied.
-std::string builtContentDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string exe(buf, static_cast<size_t>(n));
-  std::string tests = exe.substr(0, exe.find_last_of('/'));
-  return tests.substr(0, tests.find_last_of('/') + 1) + "content/";
-}
 
-void saveShot(const Image& shot, const std::string& name) {
-  const char* dir = std::getenv("PW_SHOT_DIR");
-  if (dir && *dir) shot.savePng(std::string(dir) + "/" + name + ".png");
-}
 
 // The game's font names resolve through the search paths: the built content when the content
 // step ran, else the Debian files the pipeline copies, linked under the game's names.
@@ -49,7 +35,7 @@ class GameFonts {
  public:
   GameFonts() {
     Files& files = Files::instance();
-    std::string built = builtContentDir();
+    std::string built = engine::builtContentDir();
     if (!built.empty() && files.exists(built + pro::gszFontCJK) && files.exists(built + pro::gszFontLatin)) {
       files.addSearchPath(built, /*front=*/true);
       source = built;
@@ -177,7 +163,7 @@ TEST(LanguageShot, ALabelReRendersInEachOfTheSevenLanguagesWithItsFont) {
       Image shot = h->screenshot();
       ASSERT_FALSE(shot.empty());
       std::string name = "LanguageShot_" + std::to_string(i) + "_" + languageCode(code);
-      saveShot(shot, name);
+      gltest::saveShot(shot, name);
       SCOPED_TRACE(name + " \"" + label->string() + "\"");
 
       const bool cjk = pro::Localization::isCJK(code);
@@ -237,7 +223,7 @@ TEST(LanguageShot, CjkTextIsDrawnAsDistinctGlyphsNotBoxes) {
     label->setString(text);
     h->step();
     Image shot = h->screenshot();
-    saveShot(shot, name);
+    gltest::saveShot(shot, name);
     EXPECT_FALSE(label->fontFace()->isFallback()) << font;
     return band(shot, kTopY);
   };
@@ -304,7 +290,7 @@ TEST(LanguageShot, EveryLanguagesTextIsDrawnWhole) {
     h->step();
     ASSERT_GT(label->textRect().size.width, width + 40) << "the blanks must widen the label";
     Image padded = h->screenshot();
-    saveShot(padded, "LanguageShot_whole_" + languageCode(pro::gLanguageTypes[i]));
+    gltest::saveShot(padded, "LanguageShot_whole_" + languageCode(pro::gLanguageTypes[i]));
     int room = inkWidth(padded, kTopY);
     ASSERT_GT(room, 0);
     EXPECT_GE(alone, room - 1) << "the text is cut off: " << alone << " px of ink wide, " << room

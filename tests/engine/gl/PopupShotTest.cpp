@@ -18,10 +18,6 @@ const Rgba kScene(30, 80, 200, 255);   // blue
 const Rgba kPanel(240, 200, 30, 255);  // yellow
 constexpr uint8_t kMaskAlpha = 180;
 
-void saveShot(const Image& shot, const std::string& name) {
-  const char* dir = std::getenv("PW_SHOT_DIR");
-  if (dir && *dir) shot.savePng(std::string(dir) + "/" + name + ".png");
-}
 
 // y up, in frame pixels.
 Rgba at(const Image& shot, int x, int y) { return shot.pixel(x, shot.height - 1 - y); }
@@ -49,7 +45,7 @@ TEST(PopupShot, MaskedPopupGrowsInDimsTheSceneAndLeavesOnBack) {
   h->show(scene);
   Image before = h->screenshot();
   ASSERT_FALSE(before.empty());
-  saveShot(before, "PopupShot_0_scene");
+  gltest::saveShot(before, "PopupShot_0_scene");
   ASSERT_TRUE(gltest::near(at(before, 5, 5), kScene));
   ASSERT_EQ(panelRun(before), 0);
 
@@ -66,7 +62,7 @@ TEST(PopupShot, MaskedPopupGrowsInDimsTheSceneAndLeavesOnBack) {
   // Mid-show: smaller than the panel yet more than the hidden scale, and still fading in.
   h->step(6);
   Image mid = h->screenshot();
-  saveShot(mid, "PopupShot_1_mid_show");
+  gltest::saveShot(mid, "PopupShot_1_mid_show");
   int midRun = panelRun(mid);
   EXPECT_GT(midRun, static_cast<int>(kPanelW * 0.25f));
   EXPECT_LT(midRun, static_cast<int>(kPanelW * 0.85f));
@@ -79,7 +75,7 @@ TEST(PopupShot, MaskedPopupGrowsInDimsTheSceneAndLeavesOnBack) {
   // Shown: the panel at full size in its own colour, the scene dimmed all around it.
   h->step(14);
   Image shown = h->screenshot();
-  saveShot(shown, "PopupShot_2_shown");
+  gltest::saveShot(shown, "PopupShot_2_shown");
   EXPECT_NEAR(panelRun(shown), kPanelW, 2);
   EXPECT_TRUE(gltest::near(at(shown, kW / 2, kH / 2), kPanel, 3)) << "panel centre";
   for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 5}, {kW - 5, kH - 5}, {kW / 2, 10}, {10, kH / 2}}) {
@@ -94,7 +90,7 @@ TEST(PopupShot, MaskedPopupGrowsInDimsTheSceneAndLeavesOnBack) {
   h->advance(pro::Popup::kAnimTime);
   h->step();
   Image after = h->screenshot();
-  saveShot(after, "PopupShot_3_closed");
+  gltest::saveShot(after, "PopupShot_3_closed");
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0], static_cast<int>(pro::PopupResult::BackKey));
   EXPECT_EQ(popup->parent(), nullptr);
