@@ -1,5 +1,6 @@
 #pragma once
 // Pins TZ (and tzset()) for local-time rules; restores both at the end.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,8 @@ class ScopedTimeZone {
  private:
   std::optional<std::string> previous_;
 };
+
+// Unix time of a local wall-clock moment in the current zone (DST found by the C library).
+int64_t localUnixTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
 
 }  // namespace engine

@@ -65,7 +65,7 @@ TEST_F(GameDataTest, LevelPassTableOverWeekdayAndLevel) {
     settings().setInt("retrycount", 4);
     settings().setInt("streak", 0);
     settings().flush();
-    setNow(localTime(2024, 12, c.day, 20));
+    setNow(localUnixTime(2024, 12, c.day, 20));
     GameData* g = restart();
     g->onLevelPass(c.passed, 100, 2);
     // What counts is what a new start reads back.
@@ -230,12 +230,12 @@ TEST_F(GameDataTest, WinStreakPeriodAndRemainingTime) {
       {19, 20, false, 4 * 3600},
   };
   for (const Case& c : cases) {
-    setNow(localTime(2024, 12, c.day, c.hour));
+    setNow(localUnixTime(2024, 12, c.day, c.hour));
     EXPECT_EQ(g->isWinStreakPeriodNow(), c.period) << c.day;
     EXPECT_EQ(g->getWinStreakRemainTime(), c.remain) << c.day;
   }
   g->topLevel.store(14);
-  setNow(localTime(2024, 12, 21, 12));
+  setNow(localUnixTime(2024, 12, 21, 12));
   EXPECT_FALSE(g->isWinStreakPeriodNow());
 }
 

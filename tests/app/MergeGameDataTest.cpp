@@ -246,7 +246,7 @@ TEST_F(MergeGameDataTest, EnergyDayCountersStartAgainOnANewDay) {
 }
 
 TEST_F(MergeGameDataTest, SignInNeedsAFullDayNotACalendarDay) {
-  clock().setUnixTime(localTime(2024, 12, 20, 23, 0));
+  clock().setUnixTime(localUnixTime(2024, 12, 20, 23, 0));
   MergeGameData* d = startVeteran();
   EXPECT_TRUE(d->isSignableNow());
   const int64_t signedAt = now();
@@ -274,16 +274,16 @@ TEST_F(MergeGameDataTest, WeeklyPointsStartAgainOnSunday) {
     int count;
   };
   const Case cases[] = {
-      {localTime(2024, 12, 21, 23, 59, 59), false, 7},  // Saturday: same week
-      {localTime(2024, 12, 22, 0, 0, 0), true, 0},      // Sunday starts a new week
-      {localTime(2024, 12, 27, 12, 0, 0), true, 0},     // next Friday
+      {localUnixTime(2024, 12, 21, 23, 59, 59), false, 7},  // Saturday: same week
+      {localUnixTime(2024, 12, 22, 0, 0, 0), true, 0},      // Sunday starts a new week
+      {localUnixTime(2024, 12, 27, 12, 0, 0), true, 0},     // next Friday
   };
   for (const Case& c : cases) {
     clock().setUnixTime(c.t);
     EXPECT_EQ(d->isNextWeek(), c.nextWeek) << c.t;
     EXPECT_EQ(d->getWeeklyActCount(), c.count) << c.t;
   }
-  clock().setUnixTime(localTime(2024, 12, 22, 9, 0));
+  clock().setUnixTime(localUnixTime(2024, 12, 22, 9, 0));
   d->addWeeklyActCount(3);
   EXPECT_EQ(d->getWeeklyActCount(), 3);
   EXPECT_EQ(settings().getInt("weeklyactcount"), 3);

@@ -2,7 +2,6 @@
 // A fresh engine (fake clock, temporary settings store) per test, and the player stores on it.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Settings.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScopedTimeZone.h"
 #include "framework/ProMath.h"
 
 // The board as the orders see it: two lists of kinds.
@@ -38,18 +38,7 @@ inline engine::HarnessOptions storeHarnessOptions(const char* zone, int64_t star
   return o;
 }
 
-// Unix time of a local wall-clock moment in the current zone.
-inline int64_t localTime(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
+using engine::localUnixTime;
 
 class StoreTest : public ::testing::Test {
  protected:

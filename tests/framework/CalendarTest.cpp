@@ -1,29 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "engine/testing/ScopedTimeZone.h"
 #include "framework/Util.h"
 
 using pro::Util;
-
-namespace {
-
-// Unix time of a local wall-clock moment in the pinned zone.
-int64_t local(int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
-
-}  // namespace
 
 TEST(Calendar, RemainingTimeToMidnight) {
   struct Case {
@@ -46,7 +28,7 @@ TEST(Calendar, RemainingTimeToMidnight) {
   };
   for (const Case& c : cases) {
     engine::ScopedTimeZone zone(c.zone);
-    int64_t t = local(c.y, c.mo, c.d, c.h, c.mi, c.s);
+    int64_t t = engine::localUnixTime(c.y, c.mo, c.d, c.h, c.mi, c.s);
     EXPECT_EQ(Util::getTodayRemainTime(t), c.remain)
         << c.zone << " " << c.mo << "/" << c.d << " " << c.h << ":" << c.mi;
   }
@@ -54,13 +36,13 @@ TEST(Calendar, RemainingTimeToMidnight) {
 
 TEST(Calendar, SameDayAndNextDayAroundMidnight) {
   engine::ScopedTimeZone zone("America/New_York");
-  const int64_t satLate = local(2026, 3, 7, 23, 30, 0);
-  const int64_t satLast = local(2026, 3, 7, 23, 59, 59);
-  const int64_t sunFirst = local(2026, 3, 8, 0, 0, 0);
-  const int64_t sunLate = local(2026, 3, 8, 23, 30, 0);
-  const int64_t monEarly = local(2026, 3, 9, 0, 30, 0);
+  const int64_t satLate = engine::localUnixTime(2026, 3, 7, 23, 30, 0);
+  const int64_t satLast = engine::localUnixTime(2026, 3, 7, 23, 59, 59);
+  const int64_t sunFirst = engine::localUnixTime(2026, 3, 8, 0, 0, 0);
+  const int64_t sunLate = engine::localUnixTime(2026, 3, 8, 23, 30, 0);
+  const int64_t monEarly = engine::localUnixTime(2026, 3, 9, 0, 30, 0);
 
-  EXPECT_TRUE(Util::isSameDay(local(2026, 3, 7, 0, 0, 0), satLast));
+  EXPECT_TRUE(Util::isSameDay(engine::localUnixTime(2026, 3, 7, 0, 0, 0), satLast));
   EXPECT_FALSE(Util::isSameDay(satLast, sunFirst));
   EXPECT_TRUE(Util::isSameDay(sunFirst, sunLate));
   // One second apart, yet on different days.
@@ -78,7 +60,7 @@ TEST(Calendar, SameDayFollowsTheZone) {
   int64_t t;
   {
     engine::ScopedTimeZone zone("UTC");
-    t = local(2026, 6, 10, 20, 0, 0);
+    t = engine::localUnixTime(2026, 6, 10, 20, 0, 0);
     EXPECT_TRUE(Util::isSameDay(t, t + 3 * 3600));
   }
   engine::ScopedTimeZone zone("Asia/Tokyo");  // 20:00 UTC is 05:00 the next morning there
@@ -109,8 +91,8 @@ TEST(Calendar, WeeksStartOnSunday) {
   };
   for (const Case& c : cases) {
     engine::ScopedTimeZone zone(c.zone);
-    int64_t a = local(c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5]);
-    int64_t b = local(c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5]);
+    int64_t a = engine::localUnixTime(c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5]);
+    int64_t b = engine::localUnixTime(c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5]);
     EXPECT_EQ(Util::isSameWeek(a, b), c.same) << c.zone << " " << c.a[2] << "-" << c.b[2];
     EXPECT_EQ(Util::isSameWeek(b, a), c.same) << "swapped";
   }
