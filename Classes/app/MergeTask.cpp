@@ -70,6 +70,11 @@ bool MergeTask::parse(const char* text) {
   return true;
 }
 
+bool MergeTask::isEmptyText(const char* text) {
+  int first = 0;
+  return text && readInts(text, &first, 1) == 1 && first == static_cast<int>(TASK_ID::NONE);
+}
+
 std::string MergeTask::getIconFilename() const {
   switch (type) {
     case TASK_ID::USE_WANDS:

@@ -53,6 +53,8 @@ struct MergeTask {
   void serialize(char* buffer) const;
   // Empties the order, then reads it; false (and still empty) for a damaged text.
   bool parse(const char* text);
+  // The text starts with the empty kind: the form an empty slot is saved in, not damage.
+  static bool isEmptyText(const char* text);
 
   std::string getIconFilename() const;
 };

@@ -56,7 +56,7 @@ void TaskManager::load() {
   for (int i = 0; i < gTaskSlotCount; ++i) {
     std::string key = slotKey(i);
     std::string text = s.getString(key, "");
-    if (!tasks[i].parse(text.c_str()) && !text.empty())
+    if (!tasks[i].parse(text.c_str()) && !text.empty() && !MergeTask::isEmptyText(text.c_str()))
       engine::log::warn("TaskManager: stored %s \"%s\" is damaged; the slot stays empty",
                         key.c_str(), text.c_str());
   }

@@ -78,6 +78,42 @@ TEST_F(TaskManagerTest, StoredOrdersAreCheckedWhenRead) {
   EXPECT_STREQ(buffer, "5 1 2 3 7 4");
 }
 
+// An empty slot is saved as the empty kind; reading it back is no damage and says nothing.
+TEST_F(TaskManagerTest, EmptySlotsReadBackWithoutAWarning) {
+  setSlots(MergeTask(TASK_ID::MERGE_OBJECTS, K(0), 6));
+  tm->save();
+  EXPECT_EQ(settings().getString("mergetask2"), "14 0 0 0 0 0");
+  killAndReopen();
+  h.log().clear();
+  tm = TaskManager::getInstance();
+  tm->setBoard(&board);
+  start();
+  EXPECT_EQ(tm->tasks[0].type, TASK_ID::MERGE_OBJECTS);
+  EXPECT_EQ(tm->tasks[1].type, TASK_ID::NONE);
+  EXPECT_EQ(tm->tasks[2].type, TASK_ID::NONE);
+  EXPECT_FALSE(h.log().contains("mergetask")) << h.log().lines().size() << " lines";
+
+  struct Case {
+    const char* text;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"14 0 0 0 0 0", false},
+      {"14 3 2 1 5 0", false},  // the empty kind, whatever follows
+      {"", false},
+      {"one two", true},
+      {"1 5 3 4 0 0", true},
+      {"15 0 0 0 1 0", true},
+  };
+  for (const Case& c : cases) {
+    settings().setString("mergetask3", c.text);
+    h.log().clear();
+    tm->load();
+    EXPECT_EQ(tm->tasks[2].type, TASK_ID::NONE) << c.text;
+    EXPECT_EQ(h.log().contains("mergetask3"), c.warned) << c.text;
+  }
+}
+
 TEST_F(TaskManagerTest, NothingIsReadDuringTheTutorial) {
   settings().setString("mergetask1", "8 0 0 0 6 2");
   data->tutorialStep = TutorialStep::CleanHelp;
