@@ -28,6 +28,7 @@ const char* const kDiamond = "diamondcount";
 const char* const kWandTotal = "wndtotal";
 const char* const kWandCurrent = "wndcur";
 const char* const kWandTime = "wndtime";
+const char* const kWandTemporal = "wndtmpcnt";
 const char* const kSilverBoxTime = "lastbuildingsilvertime";
 const char* const kEnergyFreeTime = "lastenergyfreetime";
 const char* const kLotteryResetTime = "lastlotteryresettime";
@@ -98,8 +99,15 @@ MergeGameData::MergeGameData() : store(&engine::Settings::instance()) {
   wandTotal = readInt(s, kWandTotal, 0, 0, kIntMax);
   wandCurrent = readInt(s, kWandCurrent, 0, 0, wandTotal);
   wandTime = readTime(kWandTime);
-  // A stamp without any wand belongs to nothing; kept, it would expire the next wand bought.
-  if (wandTotal == 0) wandTime = 0;
+  // Profiles from before the count had at most one temporary wand, running while a stamp was set.
+  wandTemporalCount = readInt(s, kWandTemporal, wandTime != 0 ? 1 : 0, 0, wandTotal);
+  if (wandTemporalCount == 0 || wandTime == 0) {
+    wandTemporalCount = 0;
+    wandTime = 0;
+    // A stamp with no temporary wand belongs to nothing. Left in the store it would come back
+    // at the next start and take away a wand bought meanwhile.
+    if (s.getString(kWandTime, "0") != "0" || s.getInt(kWandTemporal, 0) != 0) storeWands();
+  }
   for (int i = 0; i < gFoodKindCount; ++i)
     foodCounts[i] = readInt(s, foodKey(i).c_str(), 0, 0, kIntMax);
   for (int i = 0; i < gDailyActivityRewardCount; ++i)
@@ -169,6 +177,7 @@ void MergeGameData::save() {
   s.setInt(kWandTotal, wandTotal);
   s.setInt(kWandCurrent, wandCurrent);
   storeTime(kWandTime, wandTime);
+  s.setInt(kWandTemporal, wandTemporalCount);
   for (int i = 0; i < gFoodKindCount; ++i) s.setInt(foodKey(i), foodCounts[i]);
   for (int i = 0; i < gDailyActivityRewardCount; ++i)
     s.setBool(dailyCheckedKey(i), activityChecked[i]);
@@ -191,7 +200,7 @@ void MergeGameData::save() {
 void MergeGameData::clear() {
   crownLevel = 1;
   expCount = powerCount = goldCount = diamondCount = 0;
-  wandTotal = wandCurrent = 0;
+  wandTotal = wandCurrent = wandTemporalCount = 0;
   wandTime = 0;
   std::fill(std::begin(foodCounts), std::end(foodCounts), 0);
   lastShopBuildingSilverBoxTime = lastShopEnergyFreeTime = lastLotteryResetTime = 0;
@@ -494,6 +503,7 @@ void MergeGameData::storeWands() {
   store->setInt(kWandTotal, wandTotal);
   store->setInt(kWandCurrent, wandCurrent);
   storeTime(kWandTime, wandTime);
+  store->setInt(kWandTemporal, wandTemporalCount);
   store->flush();
 }
 
@@ -509,19 +519,21 @@ void MergeGameData::addStaticWand() {
 void MergeGameData::addTemporalWand() {
   ++wandTotal;
   ++wandCurrent;
+  ++wandTemporalCount;
   wandTime = engine::unixTime();
   storeWands();
   notify(wandListener);
 }
 
 void MergeGameData::updateWand(bool force) {
-  // The temporary wand goes by its own stamp, and only when one is ready to give back; a
-  // wand total of 3 alone says nothing, a player may own three permanent wands.
-  if (wandTime != 0 && wandCurrent > 0 && wandTotal > 0 &&
-      engine::unixTime() >= wandTime + gTemporalWandSeconds) {
-    --wandCurrent;
-    --wandTotal;
-    wandTime = 0;
+  // Only temporary wands go, and only those ready to give back: one in use goes when it
+  // comes back. A wand total alone says nothing; a player may own three permanent wands.
+  int ready = std::min(wandTemporalCount, wandCurrent);
+  if (ready > 0 && wandTime <= engine::unixTime() - gTemporalWandSeconds) {
+    wandCurrent -= ready;
+    wandTotal -= ready;
+    wandTemporalCount -= ready;
+    if (wandTemporalCount == 0) wandTime = 0;
   } else if (!force) {
     return;
   }

@@ -120,9 +120,10 @@ class MergeGameData {
 
   // ---- wands ----
   void addStaticWand();
-  // Raises the total for gTemporalWandSeconds.
+  // Raises the total until gTemporalWandSeconds after the latest temporary wand.
   void addTemporalWand();
-  // Takes an expired temporary wand away when one is ready; force stores and notifies anyway.
+  // Takes expired temporary wands away, as many as are ready (the rest when they come
+  // back); permanent wands are never taken. force stores and notifies anyway.
   void updateWand(bool force);
   bool useWand();
   void returnWand();
@@ -155,7 +156,9 @@ class MergeGameData {
   std::function<void()> diamondListener;
   int32_t wandTotal = 0;
   int32_t wandCurrent = 0;
-  int64_t wandTime = 0;  // 0: no temporary wand
+  // Temporary wands within wandTotal; they all go gTemporalWandSeconds after the latest one.
+  int32_t wandTemporalCount = 0;
+  int64_t wandTime = 0;  // the latest temporary wand; 0: none
   std::function<void()> wandListener;
   int32_t foodCounts[gFoodKindCount] = {};
   std::function<void(int)> foodListeners[gFoodKindCount];

@@ -204,6 +204,119 @@ TEST_F(MergeGameDataTest, PermanentWandsNeverExpire) {
   EXPECT_EQ(d->wandCurrent, 3);
 }
 
+// Every temporary wand goes 900 s after the latest purchase, restart or not; permanent wands
+// stay whatever was bought around them.
+TEST_F(MergeGameDataTest, TemporaryWandsAllExpireAfterTheLatestPurchase) {
+  struct Case {
+    const char* name;
+    int permanent;
+    int temporary;
+    bool restartBetween;  // a kill and a new start between the purchases and the expiry
+  };
+  const Case cases[] = {
+      {"two temporary, no permanent", 0, 2, false},
+      {"two temporary, no permanent, restarted", 0, 2, true},
+      {"one permanent and two temporary", 1, 2, true},
+      {"two permanent and one temporary", 2, 1, false},
+      {"three temporary", 0, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings().setInt("wndtotal", 0);
+    settings().setInt("wndcur", 0);
+    settings().flush();
+    killAndReopen();
+    MergeGameData* d = startVeteran();
+    for (int i = 0; i < c.permanent; ++i) d->addStaticWand();
+    for (int i = 0; i < c.temporary; ++i) {
+      if (i > 0) clock().advanceWall(60);
+      d->addTemporalWand();
+    }
+    const int all = c.permanent + c.temporary;
+    EXPECT_EQ(d->wandTotal, all);
+    if (c.restartBetween) {
+      killAndReopen();
+      d = start();
+    }
+    clock().advanceWall(899);  // 899 s after the latest purchase
+    d->updateWand(false);
+    EXPECT_EQ(d->wandTotal, all);
+    EXPECT_EQ(d->wandCurrent, all);
+    clock().advanceWall(1);
+    d->updateWand(false);
+    EXPECT_EQ(d->wandTotal, c.permanent);
+    EXPECT_EQ(d->wandCurrent, c.permanent);
+    EXPECT_EQ(d->wandTime, 0);
+
+    killAndReopen();
+    d = start();
+    clock().advanceWall(100000);
+    d->updateWand(false);
+    EXPECT_EQ(d->wandTotal, c.permanent);
+    EXPECT_EQ(d->wandCurrent, c.permanent);
+    EXPECT_EQ(settings().getInt("wndtotal"), c.permanent);
+  }
+}
+
+TEST_F(MergeGameDataTest, TemporaryWandsInUseGoWhenTheyComeBack) {
+  MergeGameData* d = startVeteran();
+  d->addStaticWand();
+  d->addTemporalWand();
+  d->addTemporalWand();
+  EXPECT_TRUE(d->useWand());
+  EXPECT_TRUE(d->useWand());  // two of the three out on the board
+  clock().advanceWall(900);
+  d->updateWand(false);  // only the ready one can go
+  EXPECT_EQ(d->wandTotal, 2);
+  EXPECT_EQ(d->wandCurrent, 0);
+  d->returnWand();  // that one is temporary and goes at once
+  EXPECT_EQ(d->wandTotal, 1);
+  EXPECT_EQ(d->wandCurrent, 0);
+  d->returnWand();  // the permanent one stays
+  EXPECT_EQ(d->wandTotal, 1);
+  EXPECT_EQ(d->wandCurrent, 1);
+  EXPECT_EQ(d->wandTime, 0);
+  clock().advanceWall(100000);
+  d->updateWand(false);
+  EXPECT_EQ(d->wandTotal, 1);
+}
+
+// A profile written before temporary wands were counted has one while its stamp is set.
+TEST_F(MergeGameDataTest, OldProfileStampIsOneTemporaryWand) {
+  settings().setInt("wndtotal", 3);
+  settings().setInt("wndcur", 3);
+  settings().setString("wndtime", formatTimeText(now() - 100));
+  MergeGameData* d = startVeteran();
+  clock().advanceWall(799);
+  d->updateWand(false);
+  EXPECT_EQ(d->wandTotal, 3);
+  clock().advanceWall(1);
+  d->updateWand(false);
+  EXPECT_EQ(d->wandTotal, 2);
+  EXPECT_EQ(d->wandCurrent, 2);
+  killAndReopen();
+  d = start();
+  clock().advanceWall(100000);
+  d->updateWand(false);
+  EXPECT_EQ(d->wandTotal, 2);
+}
+
+// A stamp left with no wand is cleared in the store as well as in memory: after a permanent
+// wand and a restart it must not come back and take that wand.
+TEST_F(MergeGameDataTest, StrayWandStampIsClearedInTheStore) {
+  settings().setString("wndtime", formatTimeText(now() - 5000));
+  MergeGameData* d = startVeteran();
+  EXPECT_EQ(d->wandTime, 0);
+  EXPECT_EQ(settings().getString("wndtime"), "0");
+  d->addStaticWand();
+  killAndReopen();
+  d = start();
+  clock().advanceWall(100000);
+  d->updateWand(false);
+  EXPECT_EQ(d->wandTotal, 1);
+  EXPECT_EQ(d->wandCurrent, 1);
+}
+
 TEST_F(MergeGameDataTest, DayMarkerKeyUsesTheLocalDate) {
   struct Case {
     const char* zone;
