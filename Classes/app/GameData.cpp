@@ -221,7 +221,13 @@ int64_t GameData::getLastRateAbsDays() const {
   uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | (*raw)[i];
   int64_t then = static_cast<int64_t>(bits);
-  return (engine::unixTime() - then) / kDay;
+  int64_t now = engine::unixTime();
+  if (then == 0 || !isStoredTimeInRange(then, now)) {
+    engine::log::warn("GameData: stored time_rate %lld is out of range; no prompt yet",
+                      static_cast<long long>(then));
+    return 7;
+  }
+  return (now - then) / kDay;
 }
 
 void GameData::setRateAbsDays() {

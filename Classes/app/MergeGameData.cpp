@@ -98,15 +98,18 @@ MergeGameData::MergeGameData() : store(&engine::Settings::instance()) {
   diamondCount = readInt(s, kDiamond, 0, 0, kIntMax);
   wandTotal = readInt(s, kWandTotal, 0, 0, kIntMax);
   wandCurrent = readInt(s, kWandCurrent, 0, 0, wandTotal);
-  wandTime = readTime(kWandTime);
+  wandTime = readTime(kWandTime, true);
   // Profiles from before the count had at most one temporary wand, running while a stamp was set.
-  wandTemporalCount = readInt(s, kWandTemporal, wandTime != 0 ? 1 : 0, 0, wandTotal);
-  if (wandTemporalCount == 0 || wandTime == 0) {
-    wandTemporalCount = 0;
-    wandTime = 0;
+  wandTemporalCount =
+      readInt(s, kWandTemporal, wandTime != 0 && wandTotal > 0 ? 1 : 0, 0, wandTotal);
+  if (wandTemporalCount == 0) {
     // A stamp with no temporary wand belongs to nothing. Left in the store it would come back
     // at the next start and take away a wand bought meanwhile.
-    if (s.getString(kWandTime, "0") != "0" || s.getInt(kWandTemporal, 0) != 0) storeWands();
+    wandTime = 0;
+    if (s.getString(kWandTime, "0") != "0") storeWands();
+  } else if (wandTime == 0) {
+    // Temporary wands whose stamp is lost are due at once: none may stay for good.
+    wandTime = engine::unixTime() - gTemporalWandSeconds;
   }
   for (int i = 0; i < gFoodKindCount; ++i)
     foodCounts[i] = readInt(s, foodKey(i).c_str(), 0, 0, kIntMax);
@@ -121,9 +124,9 @@ MergeGameData::MergeGameData() : store(&engine::Settings::instance()) {
   dailyActCount = readInt(s, kDailyAct, 0, 0, gMaxDailyActCount);
   weeklyActCount = readInt(s, kWeeklyAct, 0, 0, kIntMax);
   lastPowerBonusTime = readTime(kPowerBonusTime);
-  weeklyActLastTime = readTime(kWeeklyActTime);
+  weeklyActLastTime = readTime(kWeeklyActTime, true);
   curSignDay = readInt(s, kSignDay, 0, 0, kIntMax);
-  lastSignTime = readTime(kSignTime);
+  lastSignTime = readTime(kSignTime, true);
   readItemUnlockStates(s.getString(kUnlockStates, ""), itemUnlockStates);
   topUnlockedAnimal = readInt(s, kTopAnimal, 0, 0, gMergeChainCount);
   for (int n = 1; n <= gCastleCount; ++n) castleActivated[n - 1] = s.getBool(castleKey(n), false);
@@ -153,11 +156,15 @@ MergeGameData::~MergeGameData() {
   if (_instance == this) _instance = nullptr;
 }
 
-int64_t MergeGameData::readTime(const char* key) const {
+int64_t MergeGameData::readTime(const char* key, bool ranged) const {
   std::string text = store->getString(key, "0");
   int64_t t = 0;
   if (!parseTimeText(text, &t)) {
     engine::log::warn("MergeGameData: stored %s \"%s\" is not a time, using 0", key, text.c_str());
+    return 0;
+  }
+  if (ranged && !isStoredTimeInRange(t, engine::unixTime())) {
+    engine::log::warn("MergeGameData: stored %s %s is out of range, using 0", key, text.c_str());
     return 0;
   }
   return t;
@@ -436,7 +443,7 @@ void MergeGameData::addWeeklyActCount(int n) {
 // ---- sign-in ----
 
 bool MergeGameData::isSignableNow() const {
-  return engine::unixTime() >= lastSignTime + gSignInInterval;
+  return lastSignTime <= engine::unixTime() - gSignInInterval;
 }
 
 void MergeGameData::onSignIn() {

@@ -189,7 +189,8 @@ class MergeGameData {
  private:
   MergeGameData();
   void storeTime(const char* key, int64_t t);
-  int64_t readTime(const char* key) const;
+  // ranged: a time the store does sums with, so one outside isStoredTimeInRange reads as 0.
+  int64_t readTime(const char* key, bool ranged = false) const;
   void storeWands();
   void notify(const std::function<void()>& listener) const {
     if (listener) listener();

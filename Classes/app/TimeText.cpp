@@ -25,3 +25,9 @@ bool parseTimeText(const std::string& text, int64_t* out) {
   *out = static_cast<int64_t>(value);
   return true;
 }
+
+bool isStoredTimeInRange(int64_t t, int64_t now) {
+  if (t == 0) return true;
+  // t - lead cannot wrap once t is past 2000.
+  return t >= gEarliestStoredTime && t - gStoredTimeLead <= now;
+}

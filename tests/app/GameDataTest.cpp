@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -173,6 +174,39 @@ TEST_F(GameDataTest, RateTimeOfAnotherSizeOrTypeReadsAsAbsent) {
   }
   settings().setString("time_rate", "12345678");
   EXPECT_EQ(g->getLastRateAbsDays(), 7);
+}
+
+// A rating time before 2000 or more than a year ahead is damage: no prompt yet, one log line,
+// and no day count from a subtraction that wraps.
+TEST_F(GameDataTest, RateTimeOutsideASaneRangeReadsAsAbsent) {
+  GameData* g = GameData::getInstance();
+  const int64_t start = now();
+  auto bytes = [](int64_t t) {
+    std::vector<uint8_t> raw(8);
+    for (int i = 0; i < 8; ++i) raw[i] = static_cast<uint8_t>(static_cast<uint64_t>(t) >> (8 * i));
+    return raw;
+  };
+  struct Case {
+    int64_t stored;
+    int64_t days;
+    bool logged;
+  };
+  const Case cases[] = {
+      {INT64_MIN, 7, true},
+      {INT64_MAX, 7, true},
+      {0, 7, true},
+      {946684799, 7, true},  // a second before 2000
+      {start + 400 * 86400LL, 7, true},
+      {start - 3 * 86400, 3, false},
+      {start + 3600, 0, false},  // a clock put back a little
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    settings().setData("time_rate", bytes(c.stored));
+    h.log().clear();
+    EXPECT_EQ(g->getLastRateAbsDays(), c.days);
+    EXPECT_EQ(h.log().count("time_rate"), c.logged ? 1 : 0);
+  }
 }
 
 TEST_F(GameDataTest, RatingSettersAreKeptWithoutAFlushUntilTheEngineFlushes) {

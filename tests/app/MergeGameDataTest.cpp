@@ -440,6 +440,63 @@ TEST_F(MergeGameDataTest, TimeTextsAreSixtyFourBit) {
   EXPECT_TRUE(h.log().contains("lastsigntime"));
 }
 
+// The stored times the store does sums with are taken from 2000 up to a year after now;
+// anything else reads as absent, with one log line, before any sum can wrap.
+TEST_F(MergeGameDataTest, StoredTimesOutsideASaneRangeReadAsAbsent) {
+  const int64_t start = now();
+  struct Case {
+    const char* key;
+    std::string text;
+    bool kept;
+    bool signable;
+  };
+  const Case cases[] = {
+      {"lastsigntime", "9223372036854775807", false, true},  // the end of time
+      {"lastsigntime", "-9223372036854775808", false, true},
+      {"lastsigntime", formatTimeText(start + 400 * 86400LL), false, true},
+      {"lastsigntime", "946684799", false, true},  // a second before 2000
+      {"lastsigntime", "946684800", true, true},
+      {"lastsigntime", formatTimeText(start + 300 * 86400LL), true, false},
+      {"wndtime", "9223372036854775807", false, true},
+      {"wndtime", "-9223372036854775808", false, true},
+      {"wndtime", formatTimeText(start - 100), true, true},
+      {"weeklyactlasttime", "-9223372036854775808", false, true},
+      {"weeklyactlasttime", "9223372036854775807", false, true},
+      {"weeklyactlasttime", formatTimeText(start - 3600), true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string key = c.key;
+    SCOPED_TRACE(key + " " + c.text);
+    // One permanent wand, and a temporary one when "wndtime" stands.
+    settings().setInt("wndtotal", 2);
+    settings().setInt("wndcur", 2);
+    settings().setInt("wndtmpcnt", 1);
+    settings().setString(c.key, c.text);
+    settings().flush();
+    killAndReopen();
+    h.log().clear();
+    MergeGameData* d = startVeteran();
+    int64_t stored = 0;
+    ASSERT_TRUE(parseTimeText(c.text, &stored));
+    const int64_t value = key == "lastsigntime" ? d->lastSignTime
+                          : key == "wndtime"    ? d->wandTime
+                                                : d->weeklyActLastTime;
+    // Without a stamp the week starts now, and a temporary wand is due at once.
+    const int64_t absent = key == "weeklyactlasttime" ? start
+                           : key == "wndtime"         ? start - 900
+                                                      : 0;
+    EXPECT_EQ(value, c.kept ? stored : absent);
+    EXPECT_EQ(h.log().count(c.key), c.kept ? 0 : 1);
+
+    // The sums over these times run on what was read.
+    EXPECT_EQ(d->isSignableNow(), c.signable);
+    d->updateWand(false);
+    EXPECT_EQ(d->wandTotal, key == "wndtime" && c.kept ? 2 : 1);
+    EXPECT_FALSE(d->isNextWeek());
+    settings().remove(c.key);
+  }
+}
+
 TEST_F(MergeGameDataTest, DamagedStoredNumbersAreBroughtIntoRange) {
   settings().setInt("gamecrowncount", 99);
   settings().setInt("topunlockedanimal", 30);
