@@ -27,6 +27,24 @@ int64_t localMidnightAfter(int64_t t, int days) {
   return static_cast<int64_t>(std::mktime(&tm));
 }
 
+// Days from 1 January 1970 to a date of the Gregorian calendar (month 1 to 12).
+int64_t daysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// The day number of the local Sunday on or before t; false when t has no local date.
+bool localWeekStart(int64_t t, int64_t& out) {
+  std::tm tm{};
+  if (!localDay(t, tm)) return false;
+  out = daysFromCivil(int64_t(tm.tm_year) + 1900, tm.tm_mon + 1, tm.tm_mday) - tm.tm_wday;
+  return true;
+}
+
 }  // namespace
 
 int Util::s_reorderCount = 0;
@@ -86,12 +104,10 @@ int64_t Util::getTodayRemainTime(int64_t t) {
 }
 
 bool Util::isSameWeek(int64_t a, int64_t b) {
-  int64_t early = a < b ? a : b, late = a < b ? b : a;
-  if (late - early > 604799) return false;
-  if (isSameDay(early, late)) return true;
-  std::tm te{}, tl{};
-  if (!localDay(early, te) || !localDay(late, tl)) return false;
-  return te.tm_wday < tl.tm_wday;
+  // A week with a clock change lasts an hour more or less than 604800 s, so the two times
+  // are compared by the local Sunday that starts each one's week, not by their distance.
+  int64_t weekA = 0, weekB = 0;
+  return localWeekStart(a, weekA) && localWeekStart(b, weekB) && weekA == weekB;
 }
 
 int Util::indexOf(int value, const int* table) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/testing/ScopedTimeZone.h"
@@ -88,6 +89,17 @@ TEST(Calendar, WeeksStartOnSunday) {
       {"UTC", {2026, 3, 11, 9, 0, 0}, {2026, 3, 18, 9, 0, 0}, false},
       // Friday then the next Tuesday: within 7 days but past a Sunday.
       {"UTC", {2026, 3, 13, 9, 0, 0}, {2026, 3, 17, 9, 0, 0}, false},
+      // A fall-back week lasts 604800 s + an hour: its Sunday 00:30 and Saturday 23:45 are
+      // 605700 s apart, and still one week.
+      {"America/New_York", {2026, 11, 1, 0, 30, 0}, {2026, 11, 7, 23, 45, 0}, true},
+      {"Europe/Berlin", {2026, 10, 25, 0, 30, 0}, {2026, 10, 31, 23, 45, 0}, true},
+      // Across a spring-forward, a Wednesday 23:25 and the next Thursday 00:12 are less than
+      // 604800 s apart but a Sunday lies between them.
+      {"America/New_York", {2026, 3, 4, 23, 25, 0}, {2026, 3, 12, 0, 12, 0}, false},
+      {"Europe/Berlin", {2026, 3, 25, 23, 25, 0}, {2026, 4, 2, 0, 12, 0}, false},
+      // Seven days and an hour apart.
+      {"UTC", {2026, 3, 11, 9, 0, 0}, {2026, 3, 18, 10, 0, 0}, false},
+      {"America/New_York", {2026, 11, 1, 0, 30, 0}, {2026, 11, 8, 1, 30, 0}, false},
   };
   for (const Case& c : cases) {
     engine::ScopedTimeZone zone(c.zone);
@@ -96,4 +108,13 @@ TEST(Calendar, WeeksStartOnSunday) {
     EXPECT_EQ(Util::isSameWeek(a, b), c.same) << c.zone << " " << c.a[2] << "-" << c.b[2];
     EXPECT_EQ(Util::isSameWeek(b, a), c.same) << "swapped";
   }
+  engine::ScopedTimeZone zone("America/New_York");
+  EXPECT_EQ(engine::localUnixTime(2026, 11, 7, 23, 45, 0) -
+                engine::localUnixTime(2026, 11, 1, 0, 30, 0),
+            605700);
+  // Times with no local date (far outside any calendar) share no week, even with themselves.
+  const int64_t now = engine::localUnixTime(2026, 3, 11, 9, 0, 0);
+  EXPECT_FALSE(Util::isSameWeek(INT64_MIN, now));
+  EXPECT_FALSE(Util::isSameWeek(now, INT64_MAX));
+  EXPECT_FALSE(Util::isSameWeek(INT64_MAX, INT64_MAX));
 }
