@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/Files.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 #include "framework/GameState.h"
 #include "framework/LevelManager.h"
@@ -180,6 +181,19 @@ TEST_F(LevelModelTest, DropsAreQueuedAndReleasedOneAtATime) {
   EXPECT_EQ(level->_levelTargets[2].remaining, 0);
   EXPECT_TRUE(rng.ints.empty() && rng.picks.empty());
   level->setRandom(nullptr);
+}
+
+// A drop target's count is the length of the drop queue the level set-up fills: a file
+// asking for more than anyone clears is capped at load, with a log line.
+TEST_F(LevelModelTest, HugeTargetCountsAreCappedAtLoad) {
+  engine::LogCapture log;
+  LevelDraft s;
+  s.targets = R"([{"target":11,"count":20000},{"target":1,"count":10}])";
+  auto level = makeLevel(s);
+  EXPECT_EQ(level->_dropQueue.size(), kMaxTargetCount);
+  EXPECT_EQ(level->_targets[0].remaining, kMaxTargetCount);
+  EXPECT_EQ(level->_targets[1].remaining, 10);
+  EXPECT_EQ(log.count("capped"), 1);
 }
 
 TEST_F(LevelModelTest, InitialPiecesTakeTheirColourByKind) {

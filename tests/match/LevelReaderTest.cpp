@@ -294,6 +294,11 @@ TEST(LevelInfoRead, TargetsOutOfRangeAreDroppedWithoutGaps) {
       {R"([{"target":99,"count":1},{"target":2,"count":2},{"target":3,"count":3},
            {"target":4,"count":4},{"target":5,"count":5}])", {{2, 2}, {3, 3}, {4, 4}}},
       {"[]", {}},
+      // Counts are capped, as colour weights are.
+      {R"([{"target":11,"count":300000},{"target":2,"count":2147483647}])",
+       {{11, kMaxTargetCount}, {2, kMaxTargetCount}}},
+      {R"([{"target":8,"count":3000},{"target":2,"count":3001},{"target":3,"count":25}])",
+       {{8, kMaxTargetCount}, {2, kMaxTargetCount}, {3, 25}}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.json);

@@ -159,6 +159,25 @@ TEST_F(PackagedLevels, EveryTargetHasSomethingThatServesIt) {
   }
 }
 
+// The cap on target counts is far above what any packaged level asks: they read as written.
+TEST_F(PackagedLevels, TargetCountsReadAsWritten) {
+  for (auto& level : levels_) {
+    SCOPED_TRACE("level " + std::to_string(level->getIndex()));
+    std::string text =
+        engine::Files::instance().readString("level/" + std::to_string(level->getIndex()) + ".txt");
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    ASSERT_FALSE(doc.HasParseError());
+    std::vector<int> written;
+    for (const auto& t : doc["targets"].GetArray()) written.push_back(t["count"].GetInt());
+    ASSERT_EQ(level->_targetCount, static_cast<int>(written.size()));
+    for (int t = 0; t < level->_targetCount; ++t) {
+      EXPECT_EQ(level->_targets[t].remaining, written[t]);
+      EXPECT_LT(written[t], kMaxTargetCount / 10);
+    }
+  }
+}
+
 TEST_F(PackagedLevels, UseEveryTargetKindAndOneToFourTargets) {
   std::set<int> kinds, counts;
   for (auto& level : levels_) {

@@ -60,6 +60,11 @@ bool LevelInfo::initWithJson(const rapidjson::Value& doc) {
       if (!level_json::readInt(t, "target", type) || !level_json::readInt(t, "count", count))
         continue;
       if (type < 1 || type > kTargetIdMax || count < 1) continue;
+      if (count > kMaxTargetCount) {
+        engine::log::warn("level data: target %d count %d capped at %d", type, count,
+                          kMaxTargetCount);
+        count = kMaxTargetCount;
+      }
       _targets[_targetCount++] = LevelTarget(static_cast<TargetId>(type), count);
     }
   } else {

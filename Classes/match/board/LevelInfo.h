@@ -14,6 +14,9 @@ constexpr int kMaxTargets = 4;
 constexpr int kMaxColors = 6;
 // Larger file weights would overflow once scaled and reweighted.
 constexpr int kMaxColorWeight = 100000;
+// A target of more pieces than anyone clears; a larger file count would only make the level
+// set-up fill queues of that length.
+constexpr int kMaxTargetCount = 3000;
 
 class LevelInfo {
  public:
