@@ -204,6 +204,14 @@ FiniteTimeAction* Popup::getDefaultCloseAction() {
                                engine::FadeOut::create(kAnimTime));
 }
 
+bool Popup::isInClosingPopup(const Node* node) {
+  for (const Node* n = node; n; n = n->parent()) {
+    auto* popup = dynamic_cast<const Popup*>(n);
+    if (popup && popup->isClosing()) return true;
+  }
+  return false;
+}
+
 void Popup::addCloseListener(CloseListener listener) {
   if (listener) _closeListeners.push_back(std::move(listener));
 }

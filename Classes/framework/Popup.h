@@ -73,6 +73,9 @@ class Popup : public engine::Layer {
 
   void addCloseListener(CloseListener listener);
   bool isClosing() const { return closing_; }
+  // Whether node lies in a popup that has begun to close: its result is settled and its
+  // listeners told, so no deferred button action in it may run any more.
+  static bool isInClosingPopup(const engine::Node* node);
 
   engine::ColorLayer* _mask = nullptr;
   bool _backKeyClose = false;

@@ -4,6 +4,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Timeline.h"
 #include "engine/ui/Widget.h"
+#include "framework/Popup.h"
 #include "framework/Util.h"
 
 namespace pro {
@@ -45,7 +46,11 @@ void Util::doButtonClick(engine::ui::Widget* widget, std::function<void()> callb
   widget->setEnabled(false);
   engine::WeakPtr<engine::ui::Widget> weak(widget);
   widget->runAction(getButtonClickAction(widget, [weak, callback = std::move(callback)]() {
-    if (auto w = weak.lock()) w->setEnabled(true);
+    auto w = weak.lock();
+    if (!w) return;
+    w->setEnabled(true);
+    // Closed during the bounce (back key, time-out): the popup's ending is already told.
+    if (Popup::isInClosingPopup(w.get())) return;
     if (callback) callback();
   }));
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
+#include "framework/Util.h"
 
 using engine::KeyCode;
 using engine::Node;
@@ -302,6 +303,56 @@ TEST_F(PopupTest, ButtonTappedDuringTheCloseAnimationCountsOnce) {
   finishClose();
   EXPECT_EQ(results_, std::vector<int>{5});
   EXPECT_EQ(beforeClose, 1);
+}
+
+// A button action waits for the 0.12 s bounce. A close begun meanwhile has told the
+// before-close callback and the listeners how the popup ended: the action must not run after.
+TEST_F(PopupTest, PendingButtonActionDoesNotRunOnceClosingBegan) {
+  struct Case {
+    const char* name;
+    std::function<void(Popup*)> during;  // within the bounce; none: let the action run
+    int wantPaid;
+    int wantResult;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", nullptr, 1, 5},
+      {"back key", [this](Popup*) { h_.key(KeyCode::Back); }, 0, -2},
+      {"touch outside", [this](Popup*) { h_.tap(kOutside); }, 0, -3},
+      {"time-out", [this](Popup* p) {
+         p->_autoCloseTime = 0.01f;
+         h_.step(2);
+       }, 0, -4},
+      {"close from code", [](Popup* p) { p->close(); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    results_.clear();
+    int paid = 0, beforeClose = 0;
+    RefPtr<Popup> p = open([&](Popup* pp) {
+      pp->_backKeyClose = true;
+      pp->_touchClose = true;
+      pp->_autoClose = true;
+      pp->_autoCloseTime = 100;
+      pp->_beforeCloseCallback = [&] { ++beforeClose; };
+      engine::ui::Button* b = addButton(pp, [] {});
+      b->onClick([&paid, b, pp](engine::Ref*) {
+        pro::Util::doButtonClick(b, [&paid, pp] {
+          ++paid;  // a pay button: pays, then closes
+          pp->_closeResult = 5;
+          pp->close();
+        });
+      });
+    });
+    h_.tap(kButtonAt);
+    h_.step(2);
+    EXPECT_FALSE(p->isClosing());
+    if (c.during) c.during(p.get());
+    h_.step(8);  // past the bounce
+    finishClose();
+    EXPECT_EQ(paid, c.wantPaid);
+    EXPECT_EQ(results_, std::vector<int>{c.wantResult});
+    EXPECT_EQ(beforeClose, 1);
+  }
 }
 
 TEST_F(PopupTest, SecondCloseIsIgnoredAndTheFirstResultStands) {
