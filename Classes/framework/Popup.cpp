@@ -1,6 +1,8 @@
 #include "framework/Popup.h"
 
+#include <iterator>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/actions/Actions.h"
@@ -16,6 +18,7 @@ namespace pro {
 using engine::Director;
 using engine::FiniteTimeAction;
 using engine::Node;
+using engine::RefPtr;
 
 namespace {
 
@@ -28,6 +31,54 @@ void runCallback(const Popup::Callback& callback) {
 
 // Keeps the time-out from slipping a frame on float rounding of the summed frame times.
 constexpr float kTimeEpsilon = 1e-4f;
+
+// Input pauses taken by popups, counted per node: a node's listeners resume only once no
+// popup holds them, so a modal popup's close never wakes what a closing sibling or an
+// earlier modal popup still holds. Main thread only.
+struct PauseHold {
+  engine::WeakPtr<Node> node;  // tells a node apart from a later one at the same address
+  int count = 0;
+};
+
+std::unordered_map<const Node*, PauseHold>& pauseHolds() {
+  static std::unordered_map<const Node*, PauseHold> holds;
+  return holds;
+}
+
+// Pauses the listeners of root and everything below it; returns the nodes held.
+std::vector<engine::WeakPtr<Node>> holdListeners(Node* root) {
+  auto& holds = pauseHolds();
+  for (auto it = holds.begin(); it != holds.end();)
+    it = it->second.node.expired() ? holds.erase(it) : std::next(it);
+  engine::EventDispatcher& events = Director::instance().events();
+  std::vector<engine::WeakPtr<Node>> held;
+  std::vector<Node*> walk{root};
+  for (size_t i = 0; i < walk.size(); ++i) {
+    Node* n = walk[i];
+    for (const auto& c : n->children()) walk.push_back(c.get());
+    if (events.listenerCount(n) == 0) continue;
+    PauseHold& hold = holds[n];
+    if (hold.node.get() != n) hold = PauseHold{engine::WeakPtr<Node>(n), 0};
+    ++hold.count;
+    events.pauseListeners(n);
+    held.emplace_back(n);
+  }
+  return held;
+}
+
+void releaseListeners(std::vector<engine::WeakPtr<Node>>& held) {
+  auto& holds = pauseHolds();
+  engine::EventDispatcher& events = Director::instance().events();
+  for (const auto& weak : held) {
+    Node* n = weak.get();
+    if (!n) continue;
+    auto it = holds.find(n);
+    if (it != holds.end() && it->second.node.get() == n && --it->second.count > 0) continue;
+    if (it != holds.end()) holds.erase(it);
+    events.resumeListeners(n);
+  }
+  held.clear();
+}
 
 }  // namespace
 
@@ -130,7 +181,7 @@ void Popup::show(Node* parent, int z, FiniteTimeAction* action) {
   onBeforeShow();
   if (!action) action = getDefaultShowAction();
   if (!action) action = engine::Show::create();
-  if (_modal) Director::instance().events().pauseListeners(parent, true);
+  if (_modal) modalPaused_ = holdListeners(parent);
   parent->addChild(this, z);
   auto* sequence = engine::Sequence::create(action, engine::Call::create([this] { onShow(); }));
   sequence->setTag(kShowActionTag);
@@ -146,8 +197,9 @@ void Popup::close(FiniteTimeAction* action) {
   // the timer of a popup that is going away.
   stopActionWithTag(kShowActionTag);
   unscheduleUpdate();
-  engine::EventDispatcher& events = Director::instance().events();
-  for (const auto& child : children()) events.pauseListeners(child.get(), true);
+  // Held for good: the popup is leaving, and no modal close may wake its buttons.
+  std::vector<RefPtr<Node>> content(children().begin(), children().end());
+  for (const auto& child : content) holdListeners(child.get());
 
   runCallback(_beforeCloseCallback);
   firstCloseResult_ = _closeResult;
@@ -165,7 +217,7 @@ void Popup::finishClose() {
   engine::RefPtr<Popup> keep(this);
   _closeResult = firstCloseResult_;
   if (Node* p = parent()) {
-    if (_modal) Director::instance().events().resumeListeners(p, true);
+    releaseListeners(modalPaused_);
     removeFromParent(true);
   }
   onClose();

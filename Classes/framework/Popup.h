@@ -108,6 +108,8 @@ class Popup : public engine::Layer {
 
   bool closing_ = false;
   int firstCloseResult_ = static_cast<int>(PopupResult::NotSet);
+  // The nodes whose listeners a modal show paused: its close resumes these, no others.
+  std::vector<engine::WeakPtr<engine::Node>> modalPaused_;
   Callback clearInstance_;
   engine::RefPtr<engine::KeyListener> keyListener_;
   engine::RefPtr<engine::TouchListener> touchListener_;

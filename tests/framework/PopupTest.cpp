@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/ColorLayer.h"
@@ -281,6 +282,46 @@ TEST_F(PopupTest, ModalPausesTheParentsInputUntilClosed) {
   EXPECT_FALSE(board_->isPaused());
   plain->close();
   finishClose();
+}
+
+// A modal popup resumes only what it paused: a sibling popup still closing keeps its buttons
+// deaf, and an earlier modal popup keeps the board paused until it closes itself.
+TEST_F(PopupTest, ModalCloseResumesOnlyWhatItPaused) {
+  int siblingClicks = 0;
+  RefPtr<Popup> sibling = open([&](Popup* pp) {
+    addButton(pp, [&siblingClicks] { ++siblingClicks; });
+  });
+  RefPtr<Popup> modal = open([](Popup* pp) { pp->_modal = true; });
+  EXPECT_TRUE(board_->isPaused());
+  sibling->close(engine::Delay::create(1.0f));  // a long close animation
+  modal->close();
+  finishClose();
+  ASSERT_TRUE(sibling->isClosing());
+  ASSERT_NE(sibling->parent(), nullptr);
+  EXPECT_FALSE(board_->isPaused());
+  h_.tap(kButtonAt);
+  EXPECT_EQ(siblingClicks, 0);
+  h_.step(60);
+  EXPECT_EQ(sibling->parent(), nullptr);
+
+  // Two modal popups, one over the other.
+  int firstClicks = 0;
+  RefPtr<Popup> first = open([&](Popup* pp) {
+    pp->_modal = true;
+    addButton(pp, [&firstClicks] { ++firstClicks; });
+  });
+  RefPtr<Popup> second = open([](Popup* pp) { pp->_modal = true; });
+  h_.tap(kButtonAt);  // the second one swallows it
+  EXPECT_EQ(firstClicks, 0);
+  second->close();
+  finishClose();
+  EXPECT_TRUE(board_->isPaused());
+  h_.tap(kButtonAt);
+  EXPECT_EQ(firstClicks, 1);
+  first->close();
+  finishClose();
+  EXPECT_FALSE(board_->isPaused());
+  EXPECT_EQ(boardTouches_, 0);
 }
 
 // Fault mended: during the 0.2 s close nothing may close it again or act on its buttons.
