@@ -1,5 +1,5 @@
 // The start screen rendered with OpenGL ES offscreen: the picture a player sees before the
-// first tap, written next to the test as "start_screen.png".
+// first tap, kept as PW_SHOT_DIR/start_screen.png when that folder is given.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/testing/BuildPaths.h"
+#include "engine/gl/GlTestKit.h"
 
 class StartScreenShotTest : public GameStartTest {};
 
@@ -33,7 +34,7 @@ TEST_F(StartScreenShotTest, StartScreenIsDrawnOverTheLoadingScreen) {
   ASSERT_FALSE(shot.empty());
   EXPECT_EQ(shot.width, 1280);
   EXPECT_EQ(shot.height, 720);
-  EXPECT_TRUE(shot.savePng("start_screen.png"));
+  gltest::saveShot(shot, "start_screen");
 
   // The play button is drawn where the player taps it (image rows run top down), and the
   // loading picture is gone.
