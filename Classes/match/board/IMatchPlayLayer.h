@@ -17,7 +17,6 @@ class IMatchPlayLayer {
 
   virtual engine::Size getCellSize() const = 0;
   virtual float getCandyScale() const = 0;
-  virtual bool isBonusTime() const = 0;
 
   // Puts an existing main piece on the board's piece layer at (row, column) and enters it.
   virtual void addChildCandy(int row, int column, CandySprite* piece, IMatchBoard* board) = 0;

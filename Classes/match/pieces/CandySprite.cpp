@@ -8,6 +8,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Timeline.h"
 #include "engine/sprites/Sprite.h"
+#include "framework/GameState.h"
 #include "framework/MatchConstants.h"
 #include "framework/MoveActions.h"
 #include "framework/SoundManager.h"
@@ -251,8 +252,7 @@ void CandySprite::destroy(int uid, ExplosionReason reason, int score, bool onTil
   }
   if (_dead) return;
   Level* level = _board ? _board->getLevel() : nullptr;
-  IMatchPlayLayer* layer = _board ? _board->getPlayLayer() : nullptr;
-  if (level && layer && layer->isBonusTime() && isSpecialForBonus()) ++level->_bonusCount;
+  if (level && GameState::_isBonusTime && isSpecialForBonus()) ++level->_bonusCount;
   onTile = tileUnder(onTile);
   const bool countsForTarget = between(typeNumber(), 1, 46) && !isSpecialForBonus() && level &&
                                level->getAcceptableTarget(_kind, true) >= 0;
