@@ -26,6 +26,8 @@ class PlaneCandySprite : public CandySprite {
   bool isMatchable() const override { return true; }
   bool isMovable() const override { return true; }
   bool isConveyable() const override { return true; }
+  // The plane's scene file leaves its body blank: it shows the plane of the piece's colour.
+  void updateImage() override;
 };
 
 class NoteCandySprite : public CandySprite {};
