@@ -7,6 +7,7 @@
 #include "match/PieceFixture.h"
 #include "match/board/CandyList.h"
 #include "match/board/CandySource.h"
+#include "match/pieces/CoverPieces.h"
 
 using namespace piecetest;
 
@@ -178,6 +179,38 @@ TEST_F(PieceMoveTest, ExplosionIdsKeepGrowing) {
   EXPECT_EQ(b.uid, a.uid + 1);
   EXPECT_EQ(b.pieces.getCapacity(), 8);
   EXPECT_EQ(CandyList::getLastUid(), b.uid);
+}
+
+// A wire cover that counts its attach and detach calls, as the cover classes will use them.
+class CountingWire : public TiedCandySprite {
+ public:
+  void onAttach() override { ++attached; }
+  void onDetach() override { ++detached; }
+  int attached = 0, detached = 0;
+};
+
+TEST_F(PieceMoveTest, PiecesLeaveAndTakeTheirOwnLayer) {
+  CountingWire* wire = standIn<CountingWire>({CandyType::Tied, CandyColor::None, 1});
+  CandySprite* jelly = board->place({CandyType::Jelly, CandyColor::None, 1}, 2, 2);
+  CandySprite* candy = board->place(kRed, 2, 2);
+  layer->addChildCandy(2, 2, wire, board.get());
+  wire->putOnBoard(2, 2);
+  EXPECT_EQ(wire->attached, 1);
+  ASSERT_EQ(board->covers[2][2].size(), 1);
+
+  for (CandySprite* p : {static_cast<CandySprite*>(wire), jelly, candy}) p->putOffBoard();
+  EXPECT_EQ(wire->detached, 1);
+  EXPECT_TRUE(board->covers[2][2].empty());
+  EXPECT_EQ(board->bottom[2][2], nullptr);
+  EXPECT_EQ(board->main[2][2], nullptr);
+  EXPECT_EQ(candy->_state, CandyState::Moving);
+
+  for (CandySprite* p : {static_cast<CandySprite*>(wire), jelly, candy}) p->putOnBoard(3, 4);
+  EXPECT_EQ(board->covers[3][4].size(), 1);
+  EXPECT_EQ(board->bottom[3][4], jelly);
+  EXPECT_EQ(board->main[3][4], candy);
+  EXPECT_EQ(wire->attached, 2);
+  EXPECT_EQ(candy->_state, CandyState::Idle);
 }
 
 TEST_F(PieceMoveTest, DrawOrderPutsUpperRowsAndBombsAbove) {
