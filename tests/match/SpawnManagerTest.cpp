@@ -106,7 +106,7 @@ TEST_F(SpawnManagerTest, EveryTypeIsBuiltByItsClassWithItsConstantAnswers) {
     EXPECT_EQ(dynamic_cast<BigCandySprite*>(piece) != nullptr, base == "Big");
     EXPECT_EQ(dynamic_cast<BottomCandySprite*>(piece) != nullptr, base == "Bottom");
     EXPECT_EQ(dynamic_cast<TopCandySprite*>(piece) != nullptr, base == "Top");
-    if (base == "Color") EXPECT_NE(dynamic_cast<ColorCandySprite*>(piece), nullptr);
+    EXPECT_EQ(dynamic_cast<ColorCandySprite*>(piece) != nullptr, base == "Color" || row.type == CandyType::Color);
     EXPECT_EQ(piece->getKind().type, CandyType::None) << "the factory gives no kind";
     EXPECT_TRUE(piece->cascadeOpacity());
 
