@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/sprites/FrameCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "match/PieceFixture.h"
@@ -210,9 +211,15 @@ TEST_F(SpawnManagerTest, EffectsFindTheirPoolByTag) {
   auto* smoke = dynamic_cast<engine::ParticleSystem*>(plane->child("smoke"));
   ASSERT_NE(smoke, nullptr);
   EXPECT_EQ(smoke->positionType(), engine::ParticleSystem::PositionType::Free);
+  ASSERT_TRUE(engine::FrameCache::instance().addSheet("images/plist/img_candy.plist"));
   engine::Node* bomb = spawn->spawnEffect(EffectType::BombExplode, CandyColor::Red);
   ASSERT_NE(bomb, nullptr);
   EXPECT_EQ(bomb->tag(), 2);
+  auto* candy = dynamic_cast<engine::Sprite*>(bomb->child("candy"));
+  ASSERT_NE(candy, nullptr);
+  ASSERT_NE(candy->frame(), nullptr);
+  EXPECT_EQ(candy->frame(), engine::FrameCache::instance().frame("images/plist/img_candy/block_bomb_2.png"))
+      << "red is colour 3: picture 2";
   EXPECT_EQ(spawn->spawnEffect(static_cast<EffectType>(3), CandyColor::Red), nullptr);
 
   spawn->returnEffect(plane);
