@@ -177,6 +177,11 @@ TEST_F(SplashSceneTest, FirstFrameLoadsOnTheMainThreadAndTheLoaderBuildsTheStore
   ASSERT_NE(s_SpawnManager, nullptr);
   EXPECT_EQ(s_SpawnManager, SpawnManager::peekInstance());
   EXPECT_EQ(s_SpawnManager->_preloadRuns, 1) << "once, on the main thread";
+  for (CandyType t : {CandyType::Horizontal, CandyType::Vertical, CandyType::Bomb, CandyType::Plane})
+    EXPECT_EQ(s_SpawnManager->getPoolSize(t), 20) << "pool " << static_cast<int>(t);
+  EXPECT_EQ(s_SpawnManager->getEffectPoolSize(EffectType::DieParticle), 90);
+  EXPECT_EQ(s_SpawnManager->getEffectPoolSize(EffectType::PlaneFlying), 30);
+  EXPECT_EQ(s_SpawnManager->getEffectPoolSize(EffectType::BombExplode), 1);
   ASSERT_NE(CacheManager::_instance, nullptr);
   EXPECT_TRUE(CacheManager::_instance->isExistSkeletonDataInCache("hengxiao"));
   EXPECT_NE(engine::FrameCache::instance().frame("images/new/StartItem_1.png"), nullptr)

@@ -1,0 +1,29 @@
+#pragma once
+// Padlocks, buttons, mirrors and lava: pieces wired to other pieces or spreading over the
+// board.
+#include "match/pieces/CandySprite.h"
+
+class PadlockCandySprite : public CandySprite {
+ public:
+  bool isExplodableByNeighbor(CandyColor colour, pro::TDirection) const override { return colour == _kind.color; }
+  bool isBottomCoverable() const override { return true; }
+};
+
+class ButtonCandySprite : public CandySprite {
+ public:
+  bool isExplodableByNeighbor(CandyColor, pro::TDirection) const override { return true; }
+  bool isBottomCoverable() const override { return true; }
+};
+
+class MirrorCandySprite : public CandySprite {
+ public:
+  bool isMovable() const override { return true; }
+  bool isExplodableByNeighbor(CandyColor colour, pro::TDirection) const override {
+    return colour != CandyColor::None;
+  }
+};
+
+class LavaCandySprite : public CandySprite {
+ public:
+  bool isExplodableByNeighbor(CandyColor, pro::TDirection) const override { return true; }
+};
