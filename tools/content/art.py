@@ -477,7 +477,8 @@ def t_icon(w, h, p, gid):
         return '<polygon points="%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f" fill="%s" stroke="%s" stroke-width="2"/>' % (
             w * 0.55, h * 0.05, w * 0.25, h * 0.55, w * 0.48, h * 0.55, w * 0.4, h * 0.95, w * 0.75, h * 0.42,
             w * 0.52, h * 0.42, c, _shade(c, -0.5))
-    return t_placeholder(w, h, {"colour": c, "text": g, "shape": "round"}, gid)
+    import art_match
+    return art_match.drawing(g, p, w, h)
 
 
 def t_hand(w, h, p, gid):
@@ -523,3 +524,8 @@ def t_backdrop(w, h, p, gid):
 
 
 TEMPLATES = {k[2:]: v for k, v in sorted(globals().items()) if k.startswith("t_")}
+
+# The match-3 drawings live in their own module; it builds on the helpers above.
+import art_match  # noqa: E402
+
+TEMPLATES.update(piece=art_match.t_piece, goal=art_match.t_goal, fx=art_match.t_fx)

@@ -1,5 +1,5 @@
 """Match pieces: each piece file shows its picture in a `_body` sprite that its "spawn" and
-"normal" animations move. Candies use their colour's shape; the rest a labelled picture."""
+"normal" animations move. Candies use their colour's shape; the rest their own drawing."""
 
 import manifest as M
 import inventory_scenes as I
@@ -40,6 +40,24 @@ for scene in I.SCENES:
     OVERRIDES[scene.file] = {"before": [_body(body_frame(stem))], "fx_target": "_body"}
 
 
+# Piece file -> (drawing of art_match.py, parameters) where the stem does not name it.
+BODY_DRAWINGS = {
+    "drop1": ("drop", {"variant": 1}), "drop2": ("drop", {"variant": 2}),
+    "block_escape-big": ("bigcup", {}), "fishbox_big": ("fishbox", {"big": True}),
+    "fishbox_mid": ("fishbox", {}), "spawn_start_item": ("gift", {}),
+}
+
+
+def body_drawing(stem):
+    if stem in BODY_DRAWINGS:
+        return BODY_DRAWINGS[stem]
+    if stem.startswith("puzzle"):
+        return "puzzle", {"variant": int(stem[-1])}
+    if stem.startswith("ground"):
+        return "ground", {"layer": int(stem[-1])}
+    return stem, {}
+
+
 def piece_frames():
     """(frame name, art) for every body picture above, for the img_effect sheet."""
     out = []
@@ -58,6 +76,7 @@ def piece_frames():
                     "telephone": 90, "mouse": 90, "chain": 90}.get(stem.split("_")[0], 75)
             if stem.startswith("puzzle"):
                 size = 152
-            pic = M.label(stem[:9], size, size, "#c27c3a")
+            kind, params = body_drawing(stem)
+            pic = M.piece(kind, size, size, **params)
         out.append((body_frame(stem), pic))
     return out
