@@ -788,3 +788,18 @@ def _line_arrows():
 
 
 DRAW["line"] = lambda p: _line_arrows()
+
+
+def t_face(w, h, p, gid):
+    """A friendly face on a transparent ground: two eyes with a glint, cheeks and a smile."""
+    ex, ey, r = w * 0.28, h * 0.38, min(w * 0.1, h * 0.2)
+    out = ""
+    for x in (ex, w - ex):
+        out += _e("ellipse", cx=x, cy=ey, rx=r * 0.8, ry=r, fill="#2b1a12")
+        out += _circle(x + r * 0.3, ey - r * 0.4, r * 0.3, "#ffffff")
+        out += _e("ellipse", cx=x + (-1 if x < w / 2 else 1) * r * 0.6, cy=h * 0.68, rx=r * 0.8,
+                  ry=r * 0.45, fill="#ff7b7b", opacity="0.6")
+    out += _path("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (w * 0.38, h * 0.62, w / 2, h * 0.95,
+                                                     w * 0.62, h * 0.62),
+                 "#8a2a1a", "#2b1a12", max(2.0, h / 20))
+    return out
