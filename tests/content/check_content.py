@@ -150,6 +150,52 @@ class MergeSheets(unittest.TestCase):
         self.assertIn('points="100.0,0 200,60.0 100.0,120 0,60.0"', svg)
 
 
+class LabelledStandIns(unittest.TestCase):
+    """A player reads pictures, not words: a labelled stand-in is allowed only where the
+    picture's content is text (manifest.TEXT_FRAMES)."""
+
+    def test_no_labelled_picture_outside_the_text_frames(self):
+        import standins
+        left = [(w, n) for w, n in standins.frames() if n not in M.TEXT_FRAMES]
+        self.assertEqual(left, [], "labelled stand-ins left (draw them or, when their "
+                                   "content is text, list them in TEXT_FRAMES)")
+
+    def test_text_frames_are_labelled_pictures_that_exist(self):
+        # The list stays short and true: an entry must still be a labelled picture.
+        import standins
+        labelled = {n for _, n in standins.frames()}
+        for name in M.TEXT_FRAMES:
+            self.assertIn(name, labelled, name)
+
+    def test_the_check_sees_a_labelled_frame_part_and_picture(self):
+        import standins
+        sheet, loose = M.SHEETS[0], dict(M.LOOSE)
+        skeleton = M.SKELETONS[0]
+        saved = (list(sheet.frames), skeleton.kind)
+        try:
+            sheet.frames.append(("probe/frame.png", M.label("probe", 10, 10)))
+            M.LOOSE["probe/loose.png"] = M.label("probe", 10, 10)
+            import gen_skeletons
+            gen_skeletons.RIGS["_probe"] = lambda sk: _probe_rig(gen_skeletons)
+            skeleton.kind = "_probe"
+            found = {n for _, n in standins.frames()}
+        finally:
+            sheet.frames[:] = saved[0]
+            skeleton.kind = saved[1]
+            M.LOOSE.clear()
+            M.LOOSE.update(loose)
+            gen_skeletons.RIGS.pop("_probe", None)
+        self.assertTrue({"probe/frame.png", "probe/loose.png", "probe_part"} <= found, found)
+
+
+def _probe_rig(gen_skeletons):
+    r = gen_skeletons.Rig()
+    r.part("probe_part", M.label("probe", 10, 10), 10, 10)
+    for a in M.SKELETONS[0].anims:
+        r.anim(a.name)
+    return r
+
+
 class AutomaticLayout(unittest.TestCase):
     def test_captions_do_not_run_into_their_neighbours(self):
         # Small boxes with long names, as in the pause dialog's two check boxes.

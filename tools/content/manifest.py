@@ -186,6 +186,12 @@ def art(template, w, h, **params):
     return d
 
 
+# Pictures whose content is a word or a number, so they are drawn by the labelled template
+# on purpose (frame or part name -> why). Everything else a player sees is drawn;
+# standins.py lists what is not.
+TEXT_FRAMES = {}
+
+
 def label(text, w, h, colour="#8a7fd6", shape="box"):
     """A legible labelled placeholder for what is not drawn yet."""
     return art("placeholder", w, h, text=text, colour=colour, shape=shape)
