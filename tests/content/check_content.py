@@ -188,6 +188,22 @@ class LabelledStandIns(unittest.TestCase):
         self.assertTrue({"probe/frame.png", "probe/loose.png", "probe_part"} <= found, found)
 
 
+    def test_every_scene_file_of_the_laid_out_folders_has_its_own_layout(self):
+        import standins
+        self.assertEqual(standins.scenes(), [], "scene files with only the automatic layout")
+
+    def test_the_check_sees_a_scene_file_without_a_layout(self):
+        import standins
+        probes = [M.Scene("effect/_probe.csb", "a:S", anims=[M.Anim("x", 10)]),
+                  M.Scene("merge/items/_probe.csb", "a:S")]  # not laid out yet: not listed
+        M.SCENES.extend(probes)
+        try:
+            found = standins.scenes()
+        finally:
+            del M.SCENES[-len(probes):]
+        self.assertEqual(found, ["effect/_probe.csb"])
+
+
 def _probe_rig(gen_skeletons):
     r = gen_skeletons.Rig()
     r.part("probe_part", M.label("probe", 10, 10), 10, 10)

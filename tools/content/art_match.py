@@ -195,18 +195,17 @@ def d_icecookie(p):
 
 
 def d_wire(p):
-    """Tied: wire strands across the cell, one pair per layer."""
+    """Tied: barbed wire across the cell; each layer adds a strand (cross, then level, then
+    upright)."""
     n = p.get("layer", 1)
+    strands = ["M8,8 L92,92 M92,8 L8,92", "M4,50 L96,50", "M50,4 L50,96"][:n]
     out = ""
-    for i in range(n):
-        o = 16 + i * 14
-        out += _path("M6,%d L94,%d M6,%d L94,%d" % (o, 100 - o, 100 - o, o), "none",
-                     "#4e5459", 6)
-        out += _path("M6,%d L94,%d M6,%d L94,%d" % (o, 100 - o, 100 - o, o), "none",
-                     "#c3cad0", 2.5)
-    for x, y in ((50, 50), (20, 20), (80, 80), (80, 20), (20, 80)):
-        out += _path("M%d,%d l6,6 M%d,%d l-6,6" % (x - 3, y - 3, x + 3, y - 3), "none",
-                     "#4e5459", 3)
+    for d in strands:
+        out += _path(d, "none", "#3a3f44", 9) + _path(d, "none", "#c3cad0", 4)
+    for x, y in ((28, 28), (72, 72), (72, 28), (28, 72)) + (((22, 50), (78, 50)) if n > 1 else ()) \
+            + (((50, 22), (50, 78)) if n > 2 else ()):
+        out += _path("M%d,%d l10,10 M%d,%d l-10,10" % (x - 5, y - 5, x + 5, y - 5), "none",
+                     "#3a3f44", 4)
     return out + pips(n)
 
 
@@ -351,13 +350,13 @@ def d_conveyor_turn(p):
         1 if (sx * sy > 0) == (start == side) else 0,) + end), "none", "#6b4a12", 13)
     out += _path("M%.1f,%.1f A50,50 0 0 %d %.1f,%.1f" % (start + (
         1 if (sx * sy > 0) == (start == side) else 0,) + end), "none", "#ffe27a", 8)
-    # Head at the end, pointing out of the tile across its edge.
+    # Head at the end, its tip on the edge, pointing out of the tile.
     if end == side:
-        ex, ey = end[0], end[1] + (sy * 14)
-        head = [(ex - 14, ey), (ex + 14, ey), (ex, ey - sy * 16)]
+        ex, ey = end[0], end[1] + sy * 20
+        head = [(ex - 15, ey), (ex + 15, ey), (ex, end[1] + sy * 2)]
     else:
-        ex, ey = end[0] + sx * 14, end[1]
-        head = [(ex, ey - 14), (ex, ey + 14), (ex - sx * 16, ey)]
+        ex, ey = end[0] + sx * 20, end[1]
+        head = [(ex, ey - 15), (ex, ey + 15), (end[0] + sx * 2, ey)]
     return out + _poly(head, "#ffe27a", "#6b4a12", 3)
 
 
@@ -553,14 +552,15 @@ def d_chain(p):
 
 
 def d_chainlink(p):
-    rot = 90 if p.get("vertical") else 0
+    """Three links lying across (design box 100 x 40); the scene turns it for a column."""
     body = ""
     for x in (22, 50, 78):
-        body += _e("ellipse", cx=x, cy=50, rx=16, ry=10 if x != 50 else 4, fill="none",
-                   stroke="#4e5459", stroke_width=8)
-        body += _e("ellipse", cx=x, cy=50, rx=16, ry=10 if x != 50 else 4, fill="none",
-                   stroke="#c3cad0", stroke_width=3.5)
-    return _e("g", transform="rotate(%d 50 50)" % rot, body=body)
+        ry = 10 if x != 50 else 4
+        body += _e("ellipse", cx=x, cy=20, rx=16, ry=ry, fill="none", stroke="#4e5459",
+                   stroke_width=8)
+        body += _e("ellipse", cx=x, cy=20, rx=16, ry=ry, fill="none", stroke="#c3cad0",
+                   stroke_width=3.5)
+    return body
 
 
 def d_vault(p):
@@ -707,7 +707,7 @@ def d_merge(p):
 DRAW = {k[2:]: v for k, v in sorted(globals().items()) if k.startswith("d_")}
 
 # Design boxes that are not square (width, height), centred on (50, 50).
-ASPECT = {"pencil": (50, 100), "warp": (100, 56)}
+ASPECT = {"pencil": (50, 100), "warp": (100, 56), "chainlink": (100, 40)}
 
 
 def drawing(kind, p, w, h, scale=1.0):

@@ -390,7 +390,10 @@ SHEETS = [
            for k, w, h, c in (("burst", 128, 128, "#fff1b0"), ("spark", 48, 48, "#fff6d0"),
                               ("ring", 128, 128, "#fff6d0"), ("beam", 256, 40, "#fff1b0"),
                               ("shard", 32, 32, "#f2f2f2"), ("dust", 64, 64, "#f4ead8"),
-                              ("ray", 64, 128, "#fff6d0"))], stage=1),
+                              ("ray", 64, 128, "#fff6d0"))] +
+          [("images/plist/img_effect/fx_hammer.png", art("piece", 96, 96, kind="hammer")),
+           ("images/plist/img_effect/fx_chain_link.png", art("piece", 90, 36, kind="chainlink"))],
+          stage=1),
     Sheet("images/plist/img_mapnav.plist",
           [("images/plist/img_mapnav/pin.png", piece("pin", 48, 48))], stage=1),
     Sheet("images/plist/map.plist", [("images/plist/map/dot.png", art("dot", 16, 16,
