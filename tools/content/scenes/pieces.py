@@ -69,7 +69,7 @@ def piece_frames():
         kind, _, colour = stem.rpartition("_")
         if colour.isdigit() and kind in ("normal", "hori", "vert", "seed", "timeBomb"):
             _, hexc, shape = M.CANDY_COLOURS[int(colour)]
-            mark = {"hori": "hori", "vert": "vert", "seed": "bomb", "timeBomb": "bomb"}.get(kind)
+            mark = {"hori": "hori", "vert": "vert", "seed": "seed", "timeBomb": "timer"}.get(kind)
             pic = M.art("candy", 75, 75, shape=shape, colour=hexc, mark=mark)
         else:
             size = {"plane": 122, "fan": 152, "padlock": 90, "button": 90, "mousebox": 90,
