@@ -115,13 +115,16 @@ n, t = pop("#ffffff", 30, 1.4, shards=0)
 s, st = fly_out("_spark", 8, 0, 30, 80, "fx_spark.png", "#fff6d0", spin=90)
 add("use_booster.csb", n + s, {WHOLE: t + st})
 
-# The hammer booster: the hammer swings down and the cell cracks.
-hammer = [sprite("_hammer", "fx_hammer.png", pos=(40, 50), rotation=-40, opacity=255)]
+# The hammer booster: held at the end of its handle below right of the cell, it swings down
+# so that its head strikes the cell's centre at frame 14, and the cell cracks.
+hammer = [{"type": "Node", "name": "_hammer", "position": [42, -50], "rotation": 40,
+           "children": [sprite("_picture", "fx_hammer.png", pos=(-27, 32), opacity=255)]}]
 n, t = pop("#ffffff", 20, 1.0, shards=6)
 add("board_effect.csb", hammer + n,
-    {"hammer": [track("_hammer", "rotation", (0, -50), (14, 20), (20, 10), ease="sineIn"),
-                track("_hammer", "opacity", (0, 255), (30, 255), (40, 0))] +
-     [dict(tr, keys=[dict(k, frame=k["frame"] + 14) for k in tr["keys"]]) for tr in t]})
+    {"hammer": [track("_hammer", "rotation", (0, 40), (14, 0), (20, 6), (26, 0), ease="sineIn"),
+                track("_hammer/_picture", "opacity", (0, 255), (30, 255), (40, 0))] +
+     [dict(tr, keys=[dict(k, frame=k["frame"] + 14) for k in tr["keys"]]) for tr in t]},
+    fx_target="_hammer")
 
 # A time bomb going off and the bomb special's 3 x 3 blast.
 for file, length, scale, colour in (("timeBomb_bang.csb", 40, 2.4, "#ff9a3d"),
