@@ -201,7 +201,16 @@ class LabelledStandIns(unittest.TestCase):
             found = standins.scenes()
         finally:
             del M.SCENES[-len(probes):]
-        self.assertEqual(found, ["effect/_probe.csb"])
+        self.assertEqual(found, [("effect/_probe.csb", "no layout of its own")])
+
+    def test_the_check_sees_nodes_left_to_the_automatic_layout(self):
+        import gen_scenes
+        import standins
+        scene = M.Scene("effect/_probe.csb", "a:S, b:N{c:S}, t:T")
+        own = {"after": [{"type": "Sprite", "name": "_drawn", "image": M.AUTO_BALL}],
+               "nodes": {"a": {"image": M.AUTO_BALL, "children": None}}}
+        self.assertEqual(standins.automatic_parts(gen_scenes.build_scene(scene, own)),
+                         ["b/c", "b/c/_label", "b/_label", "t"])
 
 
 def _probe_rig(gen_skeletons):

@@ -480,7 +480,7 @@ def d_telephone(p):
 
 def d_pencilbox(p):
     out = ""
-    for i, c in enumerate(RAINBOW[:4]):
+    for i, c in enumerate([] if p.get("empty") else RAINBOW[:4]):
         out += _e("g", transform="translate(%d 0) scale(0.9 0.7)" % (14 + i * 14),
                   body=d_pencil({"colour": c}))
     out += _rect(10, 50, 80, 42, "#4a7bd0", "#1e3f7a", 3.5, rx=5)
@@ -563,6 +563,11 @@ def d_chainlink(p):
     return body
 
 
+def d_chainlock(p):
+    """The lock where a chained piece's chains meet (the chains are the file's x and y)."""
+    return _e("g", transform="translate(30 30) scale(0.4)", body=d_padlock({"colour": IRON}))
+
+
 def d_vault(p):
     out = _rect(8, 8, 84, 84, "#6d7680", "#2f353a", 4, rx=8)
     out += _circle(50, 50, 28, "#9aa4ae", "#2f353a", 3.5)
@@ -586,7 +591,7 @@ def d_bookshelf(p):
     out = _rect(8, 8, 84, 84, WOOD, "#4e2c12", 4, rx=4)
     out += _rect(14, 14, 72, 33, "#4e2c12") + _rect(14, 53, 72, 33, "#4e2c12")
     for shelf, y in enumerate((16, 55)):
-        for i in range(5):
+        for i in range(0 if p.get("empty") else 5):
             c = RAINBOW[(i + shelf * 2) % 6]
             out += _rect(16 + i * 14, y + (i % 2) * 3, 11, 29 - (i % 2) * 3, c, "#222222", 1.5)
     return out
@@ -600,7 +605,7 @@ def d_umbrella(p):
 
 
 def d_puzzle(p):
-    c = RAINBOW[p.get("variant", 0) % 6 * 2 % 6]
+    c = p.get("colour") or RAINBOW[p.get("variant", 0) % 6 * 2 % 6]
     dark = _shade(c, -0.5)
     out = _path("M14,14 L40,14 C36,2 64,2 60,14 L86,14 L86,40 C98,36 98,64 86,60 L86,86 "
                 "L60,86 C64,74 36,74 40,86 L14,86 L14,60 C2,64 2,36 14,40 Z", c, dark, 3.5)
@@ -776,6 +781,13 @@ def t_fx(w, h, p, gid):
                                        (0.3, 0.35, 0.2))):
             out += _circle(w * x, h * y, r * k * 1.4, c, opacity="%.2f" % (0.75 - 0.1 * i))
         return out
+    if kind == "pip":
+        return _circle(cx, cy, r * 0.8, c, "#333333", max(1.0, r / 5)) + _circle(
+            cx - r * 0.25, cy - r * 0.25, r * 0.25, "#ffffff", opacity="0.8")
+    if kind == "bar":
+        return _rect(1.5, 1.5, w - 3, h - 3, c, "#3a2a1a", 2, rx=h / 3) + _path(
+            "M%.1f,%.1f L%.1f,%.1f" % (h / 2, h * 0.35, w - h / 2, h * 0.35), "none", "#ffffff",
+            1.5, opacity="0.6")
     if kind == "ray":
         return glow + _poly([(cx - r * 0.12, h), (cx - r * 0.5, 0), (cx + r * 0.5, 0),
                              (cx + r * 0.12, h)], "url(#%s)" % gid)

@@ -392,7 +392,12 @@ SHEETS = [
                               ("shard", 32, 32, "#f2f2f2"), ("dust", 64, 64, "#f4ead8"),
                               ("ray", 64, 128, "#fff6d0"))] +
           [("images/plist/img_effect/fx_hammer.png", art("piece", 96, 96, kind="hammer")),
-           ("images/plist/img_effect/fx_chain_link.png", art("piece", 90, 36, kind="chainlink"))],
+           ("images/plist/img_effect/fx_chain_link.png", art("piece", 90, 36, kind="chainlink")),
+           # Parts of pieces, tinted by their nodes: count lights, planks and caps, puzzle parts.
+           ("images/plist/img_effect/fx_pip.png", art("fx", 16, 16, kind="pip")),
+           ("images/plist/img_effect/fx_bar.png", art("fx", 64, 16, kind="bar")),
+           ("images/plist/img_effect/fx_puzzle_part.png", art("piece", 75, 75, kind="puzzle",
+                                                              colour="#f4f4f4"))],
           stage=1),
     Sheet("images/plist/img_mapnav.plist",
           [("images/plist/img_mapnav/pin.png", piece("pin", 48, 48))], stage=1),
