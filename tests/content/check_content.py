@@ -160,12 +160,12 @@ class LabelledStandIns(unittest.TestCase):
         self.assertEqual(left, [], "labelled stand-ins left (draw them or, when their "
                                    "content is text, list them in TEXT_FRAMES)")
 
-    def test_text_frames_are_labelled_pictures_that_exist(self):
-        # The list stays short and true: an entry must still be a labelled picture.
+    def test_text_frames_are_pictures_that_hold_text(self):
+        # The list stays short and true: an entry must still be a picture with a text.
         import standins
-        labelled = {n for _, n in standins.frames()}
+        texts = {n for _, n, pic in standins.pictures() if pic.get("text")}
         for name in M.TEXT_FRAMES:
-            self.assertIn(name, labelled, name)
+            self.assertIn(name, texts, name)
 
     def test_the_check_sees_a_labelled_frame_part_and_picture(self):
         import standins

@@ -186,10 +186,13 @@ def art(template, w, h, **params):
     return d
 
 
-# Pictures whose content is a word or a number, so they are drawn by the labelled template
-# on purpose (frame or part name -> why). Everything else a player sees is drawn;
-# standins.py lists what is not.
-TEXT_FRAMES = {}
+# Pictures whose content is a word or a number (frame or part name -> why): only these may
+# be drawn by the labelled template. Everything else a player sees is drawn; standins.py
+# lists what is not.
+TEXT_FRAMES = {
+    "images/plist/UI/play_button.png": "the start button's word",
+    "plate": "the game's name on the title logo (skeleton fengmian_logo)",
+}
 
 
 def label(text, w, h, colour="#8a7fd6", shape="box"):

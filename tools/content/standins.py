@@ -21,18 +21,22 @@ def _labelled(pic):
     return pic["template"] == "placeholder"
 
 
-def frames():
-    """[(where, picture name)] of every labelled picture."""
+def pictures():
+    """[(where, picture name, art pic)] of every picture the pipeline draws."""
     out = []
     for sheet in M.SHEETS:
-        out += [(sheet.plist, n) for n, pic in sheet.frames if _labelled(pic)]
-    out += [("loose", n) for n, pic in sorted(M.LOOSE.items()) if _labelled(pic)]
-    out += [("background", n) for n, pic in sorted(M.JPEGS.items()) if _labelled(pic)]
+        out += [(sheet.plist, n, pic) for n, pic in sheet.frames]
+    out += [("loose", n, pic) for n, pic in sorted(M.LOOSE.items())]
+    out += [("background", n, pic) for n, pic in sorted(M.JPEGS.items())]
     for sk in M.SKELETONS:
         r = gen_skeletons.rig(sk)
-        out += [("spine/%s" % sk.name, part) for part, pic in sorted(r.regions.items())
-                if _labelled(pic)]
+        out += [("spine/%s" % sk.name, part, pic) for part, pic in sorted(r.regions.items())]
     return out
+
+
+def frames():
+    """[(where, picture name)] of every labelled picture."""
+    return [(where, n) for where, n, pic in pictures() if _labelled(pic)]
 
 
 AUTO_PICTURES = {M.AUTO_BUTTON, M.AUTO_PANEL, M.AUTO_BOX}
