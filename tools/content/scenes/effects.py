@@ -1,7 +1,9 @@
 """The match-3 effect files drawn with the effect frames (bursts, sparks, rings, beams,
 shards, dust, rays) and particles: candy pops, bomb and plane blasts, rainbow beams, chain
 links, the win celebration. Listed nodes keep their names and places in the tree; the
-pieces added here start with "_". Animation names and lengths come from the manifest."""
+pieces added here start with "_". Animation names and lengths come from the manifest.
+Pieces blend normally: an additive sprite draws at full strength whatever its opacity, so
+it could not fade."""
 
 import math
 
@@ -59,7 +61,7 @@ def fly_out(prefix, count, t0, t1, dist, frame, colour, rot0=0, size=1.0, spin=1
 
 def pop(colour, length, scale=1.0, shards=8):
     """A candy bursting: a flash, a ring and coloured shards."""
-    nodes = [sprite("_burst", "fx_burst.png", color=colour, blend="additive"),
+    nodes = [sprite("_burst", "fx_burst.png", color=colour),
              sprite("_ring", "fx_ring.png", color=colour)]
     tracks = flash("_burst", 0, length * 2 // 3, 0.3 * scale, 1.1 * scale)
     tracks += flash("_ring", 2, length, 0.2 * scale, 1.3 * scale)
@@ -79,7 +81,7 @@ def spin_rays(prefix, count, colours, length, turn, reach=1.0, loop=True):
                            position=[round(60 * reach * math.cos(r), 1),
                                      round(-60 * reach * math.sin(r), 1)],
                            rotation=round(a, 1), color=colours[i % len(colours)],
-                           blend="additive", scale=reach))
+                           scale=reach))
     nodes.append({"type": "Node", "name": pivot, "position": [0, 0], "children": kids})
     tracks.append(track(pivot, "rotation", (0, 0), (length, turn)))
     if not loop:
@@ -167,8 +169,7 @@ for i in range(1, 4):
               ease="sineIn"),
         track("plane_flying%d" % i, "opacity", (0, 0), (6, 200), (40, 0)),
         track("plane_flying%d" % i, "scale", (6, 1.5), (40, 0.5))]
-add("explode_bigplane.csb", [sprite("_burst", "fx_burst.png", color="#ffffff",
-                                    blend="additive")],
+add("explode_bigplane.csb", [sprite("_burst", "fx_burst.png", color="#ffffff")],
     {WHOLE: bigplane_tracks}, fx_target="body", nodes=bigplane_nodes)
 
 # Where a plane lands.
@@ -176,16 +177,16 @@ n, t = pop("#ffffff", 30, 1.3, shards=8)
 add("explode_by_plane.csb", n, {WHOLE: t})
 
 # The rainbow piece: rays of every colour turning round a white core (looped).
-core = [sprite("_core", "glow.png", opacity=255, scale=1.6, blend="additive")]
+core = [sprite("_core", "glow.png", opacity=255, scale=1.6)]
 r, rt = spin_rays("_ray", 12, COLOURS, 100, 360)
 add("explode_rainbow.csb", r + core,
     {WHOLE: rt + [track("_core", "scale", (0, 1.4), (50, 1.8), (100, 1.4), ease="sineInOut")]})
 
 # A rainbow's beam of one colour (looped while it reaches every candy of that colour).
 for c, colour in enumerate(COLOURS):
-    beam = [sprite("_beam", "fx_beam.png", opacity=255, color=colour, blend="additive",
+    beam = [sprite("_beam", "fx_beam.png", opacity=255, color=colour,
                    scale=[1, 1.2]),
-            sprite("_glow", "glow.png", opacity=255, color=colour, blend="additive")]
+            sprite("_glow", "glow.png", opacity=255, color=colour)]
     add("explode_rainbow_%d.csb" % c, beam,
         {WHOLE: [track("_beam", "scale", (0, [1, 0.8]), (30, [1, 1.4]), (60, [1, 0.8]),
                        ease="sineInOut"),
@@ -193,12 +194,12 @@ for c, colour in enumerate(COLOURS):
 
 # The light a rainbow shines on a candy and the tail of its beam (both looped).
 add("explode_rainbow_light_zoo.csb",
-    [sprite("_glow", "glow.png", opacity=255, blend="additive", scale=1.4),
-     sprite("_spark", "fx_spark.png", opacity=255, blend="additive", scale=1.5)],
+    [sprite("_glow", "glow.png", opacity=255, scale=1.4),
+     sprite("_spark", "fx_spark.png", opacity=255, scale=1.5)],
     {WHOLE: [track("_glow", "scale", (0, 1.1), (15, 1.6), (30, 1.1), ease="sineInOut"),
              track("_spark", "rotation", (0, 0), (30, 90))]})
 add("explode_rainbow_light_tail_zoo.csb",
-    [sprite("_tail", "fx_beam.png", opacity=200, blend="additive", position=[-128, 0])],
+    [sprite("_tail", "fx_beam.png", opacity=200, position=[-128, 0])],
     {WHOLE: [track("_tail", "opacity", (0, 220), (15, 120), (30, 220)),
              track("_tail", "scale", (0, [1, 0.7]), (15, [1, 1]), (30, [1, 0.7]))]})
 
@@ -217,7 +218,7 @@ add("explode_bigrainbow_zoo.csb", r + rings,
 
 # A rainbow swapped with a seed: every candy of a colour turns; green light pulses out.
 n, t = pop("#7be07b", 60, 3.0, shards=12)
-add("explode_bigseed_zoo.csb", n + [sprite("_glow", "glow.png", blend="additive")],
+add("explode_bigseed_zoo.csb", n + [sprite("_glow", "glow.png")],
     {WHOLE: t + flash("_glow", 0, 120, 1.0, 5.0, peak=200)},
     nodes={"Node_1": {"position": [0, 0], "size": None,
                       "children": [sprite("_seedring", "fx_ring.png", color="#3cc453")]},
@@ -272,13 +273,13 @@ add("explode_umbrella.csb", [sprite("_picture", FX + "piece_umbrella.png", opaci
     fx_target="inner",
     nodes={"explose_out": {"image": FX + "fx_ring.png", "position": [0, 0], "opacity": 0,
                            "children": None},
-           "glow1": {"image": FX + "glow.png", "position": [0, 0], "blend": "additive",
+           "glow1": {"image": FX + "glow.png", "position": [0, 0],
                      "opacity": 0, "children": None},
            "inner": {"image": FX + "fx_burst.png", "position": [0, 0], "color": "#ffe6a0",
-                     "blend": "additive", "children": None}})
+                     "children": None}})
 
 # A button's line: a beam across the row (1) or down the column (2).
-beam = [sprite("_beam", "fx_beam.png", blend="additive", color="#ff8a80")]
+beam = [sprite("_beam", "fx_beam.png", color="#ff8a80")]
 add("button_line.csb", beam,
     {"explode1": [track("_beam", "rotation", (0, 0), (30, 0)),
                   track("_beam", "scale", (0, [0.1, 1]), (10, [3.5, 1.2]), (30, [3.5, 0.2])),
@@ -301,7 +302,7 @@ add("efx_win_celebration.csb", n + stars, {WHOLE: t + star_tracks},
 # Five moves left: the number in a pulsing ring (the number is the picture's content).
 add("five_left.csb",
     [sprite("_ring", "fx_ring.png", color="#ffcc33"), sprite("_burst", "fx_burst.png",
-                                                             color="#ffcc33", blend="additive"),
+                                                             color="#ffcc33"),
      {"type": "Text", "name": "_count", "text": "5", "font": M.FONT, "fontSize": 64,
       "color": "#ffffff", "hAlign": "center", "vAlign": "center", "position": [0, 0],
       "opacity": 0}],
@@ -311,7 +312,7 @@ add("five_left.csb",
 
 # A small score star: it pops, turns and fades.
 add("efx_score_star_small.csb",
-    [sprite("_star", "star.png", opacity=255), sprite("_spark", "fx_spark.png", blend="additive")],
+    [sprite("_star", "star.png", opacity=255), sprite("_spark", "fx_spark.png")],
     {WHOLE: [track("_star", "scale", (0, 0.2), (12, 1.2), (40, 0.8), ease="backOut"),
              track("_star", "rotation", (0, 0), (40, 120)),
              track("_star", "opacity", (0, 255), (30, 255), (40, 0))] +
@@ -319,7 +320,7 @@ add("efx_score_star_small.csb",
 
 # Drop-outs leave at the bottom: an arrow of light pointing down, pulsing (looped).
 add("drop_out.csb",
-    [sprite("_ray", "fx_ray.png", opacity=200, rotation=180, blend="additive", color="#b3f0ff",
+    [sprite("_ray", "fx_ray.png", opacity=200, rotation=180, color="#b3f0ff",
             position=[0, -20]),
      sprite("_ring", "fx_ring.png", color="#b3f0ff")],
     {WHOLE: [track("_ray", "position", (0, [0, 10]), (30, [0, -30]), (60, [0, 10]),
