@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
@@ -97,6 +100,30 @@ TEST_F(EffectRender, PlanesLeaveTheCellBeforeTheCodeIsCalledBack) {
   EXPECT_GT(count(harness_->screenshot(), 40, reddish), 100) << "the red plane candy";
   ASSERT_TRUE(harness_->runUntil([&] { return ended_; }, 60));
   EXPECT_LT(count(harness_->screenshot(), 40, reddish), 10);
+}
+
+TEST_F(EffectRender, EveryEffectAndPieceFileDrawsSomethingAtItsStart) {
+  // A piece or effect whose pictures are missing, hidden or off its cell draws nothing.
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(PW_RESOURCES_DIR) + "/effect"))
+    if (e.path().extension() == ".csb") files.push_back("effect/" + e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 100u);
+  for (const std::string& file : files) {
+    root_ = SceneFile::load(file);
+    ASSERT_TRUE(root_) << file;
+    timeline_ = SceneFile::loadTimeline(file);
+    holder_ = Node::create();
+    holder_->addChild(root_.get());
+    root_->setPosition(Vec2(640, 360));
+    harness_->show(holder_.get());
+    if (timeline_) {
+      root_->runAction(timeline_.get());
+      timeline_->playRange(0, false);
+    }
+    harness_->step(6);
+    EXPECT_GT(count(harness_->screenshot(), 180, lit), 40) << file;
+  }
 }
 
 }  // namespace
