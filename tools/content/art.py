@@ -542,8 +542,6 @@ def t_backdrop(w, h, p, gid):
 
 TEMPLATES = {k[2:]: v for k, v in sorted(globals().items()) if k.startswith("t_")}
 
-# The match-3 drawings live in their own module; it builds on the helpers above.
-import art_match  # noqa: E402
-
-TEMPLATES.update(piece=art_match.t_piece, goal=art_match.t_goal, fx=art_match.t_fx,
-                 face=art_match.t_face)
+# The match-3 drawings live in their own module; it builds on the helpers above and adds
+# its templates to TEMPLATES (whichever of the two is imported first).
+import art_match  # noqa: E402,F401

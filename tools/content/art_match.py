@@ -5,7 +5,8 @@ body. Layers show as drawing (cracks, bands, planks, wire strands, count pips), 
 
 import math
 
-from art import _shade, _star_points
+import art
+from art import _shade
 
 CANDY = {"green": ("#3cc453", "leaf"), "blue": ("#2f8cf0", "drop"), "red": ("#ec3b3b", "heart"),
          "yellow": ("#f7c928", "star"), "purple": ("#a45ee0", "gem"),
@@ -361,7 +362,6 @@ def d_conveyor_turn(p):
 
 
 def d_candy(p):
-    import art
     c, shape = p["colour"], p["shape"]
     out = art._candy_shape(shape, 100, 100, c, _shade(c, -0.55), 4)
     out += _shine(40, 33, 10, 6, 0.45)
@@ -537,18 +537,6 @@ def d_fishbox(p):
     for x, y in fish:
         out += _e("g", transform="translate(%d %d) scale(0.34)" % (x, y), body=d_fish(p))
     return out + _rect(4, 18, 92, 12, "#1d5b87", rx=4)
-
-
-def d_chain(p):
-    out = ""
-    for i, (x, y) in enumerate(((28, 28), (50, 50), (72, 72))):
-        rot = 45 if i % 2 == 0 else -45
-        out += _e("g", transform="rotate(%d %d %d)" % (rot, x, y),
-                  body=_e("ellipse", cx=x, cy=y, rx=20, ry=11, fill="none", stroke="#4e5459",
-                          stroke_width=9) +
-                  _e("ellipse", cx=x, cy=y, rx=20, ry=11, fill="none", stroke="#c3cad0",
-                     stroke_width=4))
-    return out
 
 
 def d_chainlink(p):
@@ -815,3 +803,6 @@ def t_face(w, h, p, gid):
                                                      w * 0.62, h * 0.62),
                  "#8a2a1a", "#2b1a12", max(2.0, h / 20))
     return out
+
+
+art.TEMPLATES.update(piece=t_piece, goal=t_goal, fx=t_fx, face=t_face)
