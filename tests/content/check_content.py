@@ -221,6 +221,19 @@ def _probe_rig(gen_skeletons):
     return r
 
 
+class ContactSheets(unittest.TestCase):
+    def test_one_picture_per_sheet_naming_every_frame(self):
+        import gen_contact
+        from xml.sax.saxutils import escape
+        jobs = dict(gen_contact.jobs())
+        self.assertEqual(len(jobs), len(M.SHEETS))  # no two sheets write one file
+        for sheet in M.SHEETS:
+            text = jobs[gen_contact.name_of(sheet)]
+            for name, _ in sheet.frames:
+                label = os.path.basename(name)[:-len(".png")]
+                self.assertIn(">%s</text>" % escape(label), text, (sheet.plist, name))
+
+
 class AutomaticLayout(unittest.TestCase):
     def test_captions_do_not_run_into_their_neighbours(self):
         # Small boxes with long names, as in the pause dialog's two check boxes.
@@ -370,8 +383,9 @@ class Determinism(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr.decode()[-2000:])
 
     def test_svg_instances(self):
-        self.twice("import gen_art, hashlib\n"
-                   "for p, s in gen_art.jobs(): print(p, hashlib.sha256(s.encode()).hexdigest())")
+        self.twice("import gen_art, gen_contact, hashlib\n"
+                   "for p, s in gen_art.jobs() + gen_contact.jobs():\n"
+                   "    print(p, hashlib.sha256(s.encode()).hexdigest())")
 
     def test_sound_samples(self):
         # Every effect (music is long and made from the same code path).
