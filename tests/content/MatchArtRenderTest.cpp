@@ -1,5 +1,6 @@
-// The match-3 effect files drawn offscreen from the built content: an effect shows its
-// pieces in the colour its nodes give them while it plays and is gone at its end. Skipped
+// The match-3 effect files and the mascot drawn offscreen from the built content: an effect
+// shows its pieces in the colour its nodes give them while it plays and is gone at its end;
+// the mascot has a face. Skipped
 // where the content build step or the GL backend is not available; screenshots are kept in
 // <build>/content-shots/ for a look.
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Timeline.h"
+#include "engine/skeleton/SkeletonAtlas.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/testing/BuildPaths.h"
 #include "engine/testing/Harness.h"
 
@@ -28,7 +32,7 @@ bool isDir(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-class EffectRender : public ::testing::Test {
+class MatchArtRender : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string content = engine::builtContentDir();
@@ -79,7 +83,7 @@ class EffectRender : public ::testing::Test {
 bool reddish(Rgba p) { return p.r > 120 && p.r > p.g + 50 && p.r > p.b + 50; }
 bool lit(Rgba p) { return p.r + p.g + p.b > 120; }
 
-TEST_F(EffectRender, ARedCandyPopsInRedAndIsGoneAtItsEnd) {
+TEST_F(MatchArtRender, ARedCandyPopsInRedAndIsGoneAtItsEnd) {
   start("effect/explode_simple_2.csb", "animation0");
   harness_->step(8);
   Image mid = harness_->screenshot();
@@ -93,7 +97,7 @@ TEST_F(EffectRender, ARedCandyPopsInRedAndIsGoneAtItsEnd) {
   EXPECT_LT(count(end, 90, lit), 20) << "faded out at the end";
 }
 
-TEST_F(EffectRender, PlanesLeaveTheCellBeforeTheCodeIsCalledBack) {
+TEST_F(MatchArtRender, PlanesLeaveTheCellBeforeTheCodeIsCalledBack) {
   // The code waits for this animation's end; by then the plane has flown off its cell.
   start("effect/explode_plane_2.csb", "plane_flying1");
   harness_->step(2);
@@ -102,7 +106,7 @@ TEST_F(EffectRender, PlanesLeaveTheCellBeforeTheCodeIsCalledBack) {
   EXPECT_LT(count(harness_->screenshot(), 40, reddish), 10);
 }
 
-TEST_F(EffectRender, EveryEffectAndPieceFileDrawsSomethingAtItsStart) {
+TEST_F(MatchArtRender, EveryEffectAndPieceFileDrawsSomethingAtItsStart) {
   // A piece or effect whose pictures are missing, hidden or off its cell draws nothing.
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(std::string(PW_RESOURCES_DIR) + "/effect"))
@@ -124,6 +128,35 @@ TEST_F(EffectRender, EveryEffectAndPieceFileDrawsSomethingAtItsStart) {
     harness_->step(6);
     EXPECT_GT(count(harness_->screenshot(), 180, lit), 40) << file;
   }
+}
+
+TEST_F(MatchArtRender, TheMascotHasTwoEyesAndAMouth) {
+  RefPtr<SkeletonAtlas> atlas = SkeletonAtlas::load("spine/mascot.atlas");
+  RefPtr<SkeletonData> data = SkeletonData::load("spine/mascot.json", atlas.get());
+  ASSERT_TRUE(data);
+  SkeletonNode* mascot = SkeletonNode::create(data.get(), atlas.get());
+  ASSERT_TRUE(mascot);
+  holder_ = Node::create();
+  holder_->addChild(mascot);
+  mascot->setPosition(Vec2(640, 200));
+  harness_->show(holder_.get());
+  harness_->step(1);
+  Image img = harness_->screenshot();
+  img.savePng(shots_ + "mascot.png");
+  // The face (140 x 70) sits on the body, 130 points above the feet: eyes left and right of
+  // its middle, above a mouth; between the eyes, and above the face, the body's orange.
+  const int faceY = 720 - 330;
+  auto dark = [](Rgba p) { return p.r + p.g + p.b < 200; };
+  EXPECT_TRUE(dark(img.pixel(640 - 31, faceY - 8))) << "left eye";
+  EXPECT_TRUE(dark(img.pixel(640 + 31, faceY - 8))) << "right eye";
+  EXPECT_FALSE(dark(img.pixel(640, faceY - 8))) << "between the eyes";
+  Rgba above = img.pixel(640, faceY - 60);
+  EXPECT_GT(above.r, above.b + 60) << "the body round the face";
+  int mouth = 0;
+  for (int x = 620; x <= 660; ++x)
+    for (int y = faceY + 10; y <= faceY + 30; ++y)
+      if (dark(img.pixel(x, y))) ++mouth;
+  EXPECT_GT(mouth, 20) << "mouth";
 }
 
 }  // namespace
