@@ -150,6 +150,90 @@ class MergeSheets(unittest.TestCase):
         self.assertIn('points="100.0,0 200,60.0 100.0,120 0,60.0"', svg)
 
 
+class LabelledStandIns(unittest.TestCase):
+    """A player reads pictures, not words: a labelled stand-in is allowed only where the
+    picture's content is text (manifest.TEXT_FRAMES)."""
+
+    def test_no_labelled_picture_outside_the_text_frames(self):
+        import standins
+        left = [(w, n) for w, n in standins.frames() if n not in M.TEXT_FRAMES]
+        self.assertEqual(left, [], "labelled stand-ins left (draw them or, when their "
+                                   "content is text, list them in TEXT_FRAMES)")
+
+    def test_text_frames_are_pictures_that_hold_text(self):
+        # The list stays short and true: an entry must still be a picture with a text.
+        import standins
+        texts = {n for _, n, pic in standins.pictures() if pic.get("text")}
+        for name in M.TEXT_FRAMES:
+            self.assertIn(name, texts, name)
+
+    def test_the_check_sees_a_labelled_frame_part_and_picture(self):
+        import standins
+        sheet, loose = M.SHEETS[0], dict(M.LOOSE)
+        skeleton = M.SKELETONS[0]
+        saved = (list(sheet.frames), skeleton.kind)
+        try:
+            sheet.frames.append(("probe/frame.png", M.label("probe", 10, 10)))
+            M.LOOSE["probe/loose.png"] = M.label("probe", 10, 10)
+            import gen_skeletons
+            gen_skeletons.RIGS["_probe"] = lambda sk: _probe_rig(gen_skeletons)
+            skeleton.kind = "_probe"
+            found = {n for _, n in standins.frames()}
+        finally:
+            sheet.frames[:] = saved[0]
+            skeleton.kind = saved[1]
+            M.LOOSE.clear()
+            M.LOOSE.update(loose)
+            gen_skeletons.RIGS.pop("_probe", None)
+        self.assertTrue({"probe/frame.png", "probe/loose.png", "probe_part"} <= found, found)
+
+
+    def test_every_scene_file_of_the_laid_out_folders_has_its_own_layout(self):
+        import standins
+        self.assertEqual(standins.scenes(), [], "scene files with only the automatic layout")
+
+    def test_the_check_sees_a_scene_file_without_a_layout(self):
+        import standins
+        probes = [M.Scene("effect/_probe.csb", "a:S", anims=[M.Anim("x", 10)]),
+                  M.Scene("merge/items/_probe.csb", "a:S")]  # not laid out yet: not listed
+        M.SCENES.extend(probes)
+        try:
+            found = standins.scenes()
+        finally:
+            del M.SCENES[-len(probes):]
+        self.assertEqual(found, [("effect/_probe.csb", "no layout of its own")])
+
+    def test_the_check_sees_nodes_left_to_the_automatic_layout(self):
+        import gen_scenes
+        import standins
+        scene = M.Scene("effect/_probe.csb", "a:S, b:N{c:S}, t:T")
+        own = {"after": [{"type": "Sprite", "name": "_drawn", "image": M.AUTO_BALL}],
+               "nodes": {"a": {"image": M.AUTO_BALL, "children": None}}}
+        self.assertEqual(standins.automatic_parts(gen_scenes.build_scene(scene, own)),
+                         ["b/c", "b/c/_label", "b/_label", "t"])
+
+
+def _probe_rig(gen_skeletons):
+    r = gen_skeletons.Rig()
+    r.part("probe_part", M.label("probe", 10, 10), 10, 10)
+    for a in M.SKELETONS[0].anims:
+        r.anim(a.name)
+    return r
+
+
+class ContactSheets(unittest.TestCase):
+    def test_one_picture_per_sheet_naming_every_frame(self):
+        import gen_contact
+        from xml.sax.saxutils import escape
+        jobs = dict(gen_contact.jobs())
+        self.assertEqual(len(jobs), len(M.SHEETS))  # no two sheets write one file
+        for sheet in M.SHEETS:
+            text = jobs[gen_contact.name_of(sheet)]
+            for name, _ in sheet.frames:
+                label = os.path.basename(name)[:-len(".png")]
+                self.assertIn(">%s</text>" % escape(label), text, (sheet.plist, name))
+
+
 class AutomaticLayout(unittest.TestCase):
     def test_captions_do_not_run_into_their_neighbours(self):
         # Small boxes with long names, as in the pause dialog's two check boxes.
@@ -299,8 +383,9 @@ class Determinism(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr.decode()[-2000:])
 
     def test_svg_instances(self):
-        self.twice("import gen_art, hashlib\n"
-                   "for p, s in gen_art.jobs(): print(p, hashlib.sha256(s.encode()).hexdigest())")
+        self.twice("import gen_art, gen_contact, hashlib\n"
+                   "for p, s in gen_art.jobs() + gen_contact.jobs():\n"
+                   "    print(p, hashlib.sha256(s.encode()).hexdigest())")
 
     def test_sound_samples(self):
         # Every effect (music is long and made from the same code path).

@@ -120,6 +120,23 @@ def t_candy(w, h, p, gid):
         out += ('<polygon points="%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f" fill="#ffffff" '
                 'stroke="#333333" stroke-width="1.5"/>'
                 % (w * 0.3, h * 0.55, w * 0.72, h * 0.38, w * 0.5, h * 0.68, w * 0.46, h * 0.56))
+    elif mark == "seed":  # a seed with its first two leaves
+        out += ('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#8d5a2b" stroke="#ffffff" '
+                'stroke-width="2"/><path d="M%.1f,%.1f q%.1f,%.1f %.1f,%.1f q%.1f,%.1f %.1f,%.1f Z '
+                'M%.1f,%.1f q%.1f,%.1f %.1f,%.1f q%.1f,%.1f %.1f,%.1f Z" fill="#7be07b" '
+                'stroke="#ffffff" stroke-width="1.5"/>'
+                % (w / 2, h * 0.58, w * 0.11, h * 0.14, w / 2, h * 0.45, -w * 0.02, -h * 0.14,
+                   -w * 0.16, -h * 0.14, w * 0.02, h * 0.12, w * 0.16, h * 0.14, w / 2, h * 0.45,
+                   w * 0.02, -h * 0.14, w * 0.16, -h * 0.14, -w * 0.02, h * 0.12, -w * 0.16,
+                   h * 0.14))
+    elif mark == "timer":  # a stopwatch face; the piece's count is written over it
+        cx, cy, r = w / 2, h * 0.55, w * 0.21
+        out += ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="1.5" fill="#2a2a2a"/>'
+                '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" stroke="#2a2a2a" '
+                'stroke-width="3"/><path d="M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f" fill="none" '
+                'stroke="#d32f2f" stroke-width="2.5" stroke-linecap="round"/>'
+                % (cx - w * 0.05, cy - r - h * 0.09, w * 0.1, h * 0.08, cx, cy, r,
+                   cx, cy - r * 0.7, cx, cy, cx + r * 0.55, cy + r * 0.2))
     elif mark in ("hori", "vert"):
         for k in (-1, 0, 1):
             if mark == "hori":
@@ -477,7 +494,8 @@ def t_icon(w, h, p, gid):
         return '<polygon points="%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f" fill="%s" stroke="%s" stroke-width="2"/>' % (
             w * 0.55, h * 0.05, w * 0.25, h * 0.55, w * 0.48, h * 0.55, w * 0.4, h * 0.95, w * 0.75, h * 0.42,
             w * 0.52, h * 0.42, c, _shade(c, -0.5))
-    return t_placeholder(w, h, {"colour": c, "text": g, "shape": "round"}, gid)
+    import art_match
+    return art_match.drawing(g, p, w, h)
 
 
 def t_hand(w, h, p, gid):
@@ -523,3 +541,7 @@ def t_backdrop(w, h, p, gid):
 
 
 TEMPLATES = {k[2:]: v for k, v in sorted(globals().items()) if k.startswith("t_")}
+
+# The match-3 drawings live in their own module; it builds on the helpers above and adds
+# its templates to TEMPLATES (whichever of the two is imported first).
+import art_match  # noqa: E402,F401

@@ -8,6 +8,8 @@
                                generators make now
     build.py --binary OUT      render pictures, encode sounds and copy fonts into OUT
     build.py --list-binary     print the files --binary makes (one a line)
+    build.py --contact DIR     draw one contact sheet per sprite sheet into DIR (with
+                               --binary: after the binary content)
 
 Options: --root DIR writes or checks the text content under DIR instead of Resources/;
 --only-ours skips the texts, map and level generators; --check --only-theirs runs only
@@ -27,6 +29,7 @@ sys.path.insert(0, HERE)
 
 import gen_art  # noqa: E402
 import gen_bmfont  # noqa: E402
+import gen_contact  # noqa: E402
 import gen_particles  # noqa: E402
 import gen_scenes  # noqa: E402
 import gen_sheets  # noqa: E402
@@ -203,11 +206,12 @@ def _sound(args):
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    g = ap.add_mutually_exclusive_group(required=True)
+    g = ap.add_mutually_exclusive_group()
     g.add_argument("--data", action="store_true")
     g.add_argument("--check", action="store_true")
     g.add_argument("--binary", metavar="OUT")
     g.add_argument("--list-binary", action="store_true")
+    ap.add_argument("--contact", metavar="DIR")
     ap.add_argument("--root", default=RESOURCES)
     ap.add_argument("--only-ours", action="store_true")
     ap.add_argument("--only-theirs", action="store_true")
@@ -223,7 +227,23 @@ def main(argv):
     if a.list_binary:
         print("\n".join(binary_files()))
         return 0
-    return 0 if do_binary(os.path.abspath(a.binary)) else 1
+    if a.binary and not do_binary(os.path.abspath(a.binary)):
+        return 1
+    if a.contact:
+        return 0 if do_contact(os.path.abspath(a.contact)) else 1
+    if not a.binary:
+        ap.error("one of --data, --check, --binary, --list-binary or --contact is needed")
+    return 0
+
+
+def do_contact(out):
+    if not shutil.which("rsvg-convert"):
+        print("content: rsvg-convert missing, no contact sheets", file=sys.stderr)
+        return False
+    os.makedirs(out, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+        list(pool.map(lambda j: gen_art.render(j[0], j[1], out), gen_contact.jobs()))
+    return True
 
 
 if __name__ == "__main__":

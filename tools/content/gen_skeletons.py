@@ -94,8 +94,8 @@ def mascot(sk):
     r = Rig()
     r.part("body", {"template": "candy", "w": 128, "h": 128, "shape": "circle",
                     "colour": "#f5a623"}, 260, 260, y=130)
-    r.part("face", {"template": "placeholder", "w": 128, "h": 64, "text": "^_^",
-                    "colour": "#f5a623", "shape": "round"}, 140, 70, y=140, parent="body")
+    # In the middle of the round body, below its shine (the bone is the body's centre).
+    r.part("face", {"template": "face", "w": 128, "h": 64}, 140, 70, y=0, parent="body")
     r.anim("idle", bones={
         "body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.75, "x": 0, "y": 18},
                                {"time": 1.5, "x": 0, "y": 0}],

@@ -186,6 +186,15 @@ def art(template, w, h, **params):
     return d
 
 
+# Pictures whose content is a word or a number (frame or part name -> why): only these may
+# be drawn by the labelled template. Everything else a player sees is drawn; standins.py
+# lists what is not.
+TEXT_FRAMES = {
+    "images/plist/UI/play_button.png": "the start button's word",
+    "plate": "the game's name on the title logo (skeleton fengmian_logo)",
+}
+
+
 def label(text, w, h, colour="#8a7fd6", shape="box"):
     """A legible labelled placeholder for what is not drawn yet."""
     return art("placeholder", w, h, text=text, colour=colour, shape=shape)
@@ -258,6 +267,11 @@ SKELETONS = [
 # Sprite sheets of the splash (match-3 mode), in load order
 
 
+def piece(kind, w=75, h=75, **params):
+    """A match-3 drawing of art_match.py at its frame's size."""
+    return art("piece", w, h, kind=kind, **params)
+
+
 def _candy_frames():
     p = "images/plist/img_candy/"
     f = []
@@ -267,31 +281,38 @@ def _candy_frames():
                                                      mark="bomb")))
         f.append((p + "plane%d.png" % (i + 1), art("candy", 75, 75, shape=shape, colour=colour,
                                                      mark="plane")))
-        f.append((p + "pot-%d.png" % i, label("jar", 75, 75, colour)))
-        f.append((p + "box_1-color_%d.png" % i, label("box", 75, 75, colour)))
-        f.append((p + "book_%d.png" % i, label("book", 75, 75, colour)))
-        f.append((p + "padlock/ColorLock_%d.png" % (i + 1), label("lock", 90, 90, colour)))
-        f.append(("temp/pencil/pencil_%d.png" % i, label("pen", 40, 75, colour)))
-    for n in ["pot-normal", "mbox_4", "mbox_3", "box_4", "nachimpan", "letter0", "lava",
-              "mirror", "bear", "key", "glod_bar", "tile_roll", "tile_roll_2", "move_arrow",
-              "fire_flame", "Oven_ball"]:
-        f.append((p + n + ".png", label(n.split("_")[0][:6], 75, 75)))
-    for stem, count in [("box_", 3), ("letter", 3), ("bear_", 3), ("jelly_", 3),
-                        ("ice_cookie_", 3), ("ice_", 3), ("prison_", 3)]:
-        for k in range(1, count + 1):
-            f.append((p + "%s%d.png" % (stem, k),
-                      label("%s%d" % (stem.rstrip("_")[:6], k), 75, 75, "#6fa8c8")))
+        f.append((p + "pot-%d.png" % i, piece("jar", colour=colour)))
+        f.append((p + "box_1-color_%d.png" % i, piece("cbox", colour=colour)))
+        f.append((p + "book_%d.png" % i, piece("book", colour=colour)))
+        f.append((p + "padlock/ColorLock_%d.png" % (i + 1), piece("padlock", 90, 90,
+                                                                  colour=colour)))
+        f.append(("temp/pencil/pencil_%d.png" % i, piece("pencil", 40, 75, colour=colour)))
+    for n, kind, params in [
+            ("pot-normal", "jar", {}), ("mbox_4", "stone", {}), ("mbox_3", "tile", {}),
+            ("box_4", "ironbox", {}), ("nachimpan", "compass", {}), ("letter0", "letter", {}),
+            ("lava", "lava", {}), ("mirror", "mirror", {}), ("bear", "bear", {}),
+            ("key", "key", {}), ("glod_bar", "goldbar", {}), ("tile_roll", "roll", {}),
+            ("tile_roll_2", "roll", {"up": True}), ("move_arrow", "arrow", {}),
+            ("fire_flame", "flame", {}), ("Oven_ball", "crystalball", {})]:
+        f.append((p + n + ".png", piece(kind, **params)))
+    for stem, kind in [("box_", "wbox"), ("letter", "letter"), ("bear_", "bear"),
+                       ("jelly_", "jelly"), ("ice_cookie_", "icecookie"), ("ice_", "ice"),
+                       ("prison_", "wire")]:
+        for k in range(1, 4):
+            f.append((p + "%s%d.png" % (stem, k), piece(kind, layer=k)))
     for d in ["Right", "Left", "Down", "Up"]:
         f.append((p + "tile_move%s.png" % d, art("arrow", 75, 75, dir=d.lower())))
         f.append((p + "tile_move%s_2.png" % d, art("arrow", 75, 75, dir=d.lower(), belt=True)))
     for c in ["TL", "BL", "BR", "TR"]:
-        f.append((p + "tile_movecorner_%s_2.png" % c, label("belt " + c, 75, 75, "#888888")))
+        f.append((p + "tile_movecorner_%s_2.png" % c, piece("conveyor", corner=c)))
     for c in ["TR", "BR", "BL", "TL"]:
         for v in ["up", "down"]:
-            f.append((p + "tile_movecorner_%s_%s.png" % (c, v), label(c + v[0], 75, 75, "#888888")))
+            f.append((p + "tile_movecorner_%s_%s.png" % (c, v),
+                      piece("conveyor_turn", corner=c, way=v)))
     return f
 
 
+# Goal icon -> (drawing, parameters): the piece the goal counts, on the goal plate.
 _TARGETS = ["transparent_candy_sprite"] + ["mission-block_%d" % i for i in range(6)] + [
     "Mission_Line", "Mission_Bomb", "rainbow_bomb", "mission-pot_normal", "mission-escape1",
     "mission-escape2", "mission-box", "mission-color_box", "mission-fireflame", "key",
@@ -300,6 +321,25 @@ _TARGETS = ["transparent_candy_sprite"] + ["mission-block_%d" % i for i in range
     "book_one", "mission-umbrella", "mission-ground", "mission-tile", "mission-jelly",
     "mission-prison_1", "mission-ice", "fan", "target_phone", "pencil", "note", "watch",
     "puzzle", "fish", "mouse"]
+_RED = CANDY_COLOURS[2]
+GOAL_DRAWINGS = {
+    "Mission_Line": ("candy", dict(colour=_RED[1], shape=_RED[2], mark="line")),
+    "Mission_Bomb": ("candy", dict(colour=_RED[1], shape=_RED[2], mark="bomb")),
+    "rainbow_bomb": ("rainbow", {}), "mission-pot_normal": ("jar", {}),
+    "mission-escape1": ("drop", dict(variant=1)), "mission-escape2": ("drop", dict(variant=2)),
+    "mission-box": ("wbox", dict(layer=1)), "mission-color_box": ("cbox", dict(colour="#f5892a")),
+    "mission-fireflame": ("flame", {}), "key": ("key", {}), "nachimpan": ("compass", {}),
+    "mission-crown": ("crown", {}), "letter0": ("letter", {}), "Oven_ball": ("crystalball", {}),
+    "mission-iron_box": ("ironbox", {}), "mission-lava": ("lava", {}),
+    "mission-bear": ("bear", {}), "mission-lamp": ("lamp", {}), "button": ("button", {}),
+    "mission-goldbar": ("goldbar", {}), "mission-escape-big": ("bigcup", {}),
+    "book_one": ("book", dict(colour="#2f8cf0")), "mission-umbrella": ("umbrella", {}),
+    "mission-ground": ("ground", dict(layer=1)), "mission-tile": ("tile", {}),
+    "mission-jelly": ("jelly", dict(layer=1)), "mission-prison_1": ("wire", dict(layer=1)),
+    "mission-ice": ("ice", dict(layer=1)), "fan": ("fan", {}), "target_phone": ("telephone", {}),
+    "pencil": ("pencil", dict(colour="#f7c928")), "note": ("note", {}), "watch": ("watch", {}),
+    "puzzle": ("puzzle", {}), "fish": ("fish", {}), "mouse": ("mouse", {}),
+}
 
 
 def _target_frames():
@@ -312,8 +352,8 @@ def _target_frames():
         elif i == 0:
             a = art("blank", 75, 75)
         else:
-            a = label(n.replace("mission-", "").replace("Mission_", "")[:7], 75, 75, "#d08a3a",
-                      shape="round")
+            kind, params = GOAL_DRAWINGS[n]
+            a = art("goal", 75, 75, kind=kind, **params)
         out.append((p + n + ".png", a))
     return out
 
@@ -322,8 +362,8 @@ def _tex_map_frames():
     p = "images/plist/tex_map/"
     out = [(p + "map_cell_1.png", art("cell", 86, 100, colour="#3b4f8f")),
            (p + "map_cell_2.png", art("cell", 86, 100, colour="#4a60a8")),
-           (p + "tile_warp_1.png", label("warp out", 75, 40, "#3fb0c0")),
-           (p + "tile_warp_2.png", label("warp in", 75, 40, "#3fb0c0"))]
+           (p + "tile_warp_1.png", piece("warp", 75, 40, way="out")),
+           (p + "tile_warp_2.png", piece("warp", 75, 40, way="in"))]
     for i in range(1, 10):
         out.append((p + "borders_%d.png" % i, art("border", 86, 100, part=i)))
     for i in (1, 3, 7, 9):
@@ -337,9 +377,9 @@ BOOSTERS = [("Item_1", "hammer"), ("Item_2", "cross"), ("Item_line", "line"), ("
 
 SHEETS = [
     Sheet("images/plist/img_atlas2.plist",
-          [("images/plist/img_atlas2/%s.png" % n, label(t, 90, 90, "#e0913a", "round"))
+          [("images/plist/img_atlas2/%s.png" % n, art("goal", 90, 90, kind=t))
            for n, t in BOOSTERS] +
-          [("images/plist/img_atlas2/%s_1.png" % n, label(t, 120, 120, "#e0913a", "round"))
+          [("images/plist/img_atlas2/%s_1.png" % n, art("goal", 120, 120, kind=t))
            for n, t in [("Item_1", "hammer"), ("Item_2", "cross"), ("Item_4", "bomb"),
                         ("Item_3", "rainbow")]], stage=1),
     Sheet("images/plist/img_candy.plist", _candy_frames(), stage=1),
@@ -347,9 +387,23 @@ SHEETS = [
     Sheet("images/plist/img_effect.plist",
           [("images/plist/img_effect/star.png", art("star", 48, 48, colour="#ffe066")),
            ("images/plist/img_effect/glow.png", art("dot", 64, 64, colour="#ffffff")),
-           ("images/plist/img_effect/smoke.png", art("dot", 32, 32, colour="#dddddd"))], stage=1),
+           ("images/plist/img_effect/smoke.png", art("dot", 32, 32, colour="#dddddd"))] +
+          # Pale so a node's colour tints them; the effect files build their effects of these.
+          [("images/plist/img_effect/fx_%s.png" % k, art("fx", w, h, kind=k, colour=c))
+           for k, w, h, c in (("burst", 128, 128, "#fff1b0"), ("spark", 48, 48, "#fff6d0"),
+                              ("ring", 128, 128, "#fff6d0"), ("beam", 256, 40, "#fff1b0"),
+                              ("shard", 32, 32, "#f2f2f2"), ("dust", 64, 64, "#f4ead8"),
+                              ("ray", 64, 128, "#fff6d0"))] +
+          [("images/plist/img_effect/fx_hammer.png", art("piece", 96, 96, kind="hammer")),
+           ("images/plist/img_effect/fx_chain_link.png", art("piece", 90, 36, kind="chainlink")),
+           # Parts of pieces, tinted by their nodes: count lights, planks and caps, puzzle parts.
+           ("images/plist/img_effect/fx_pip.png", art("fx", 16, 16, kind="pip")),
+           ("images/plist/img_effect/fx_bar.png", art("fx", 64, 16, kind="bar")),
+           ("images/plist/img_effect/fx_puzzle_part.png", art("piece", 75, 75, kind="puzzle",
+                                                              colour="#f4f4f4"))],
+          stage=1),
     Sheet("images/plist/img_mapnav.plist",
-          [("images/plist/img_mapnav/pin.png", label("map", 48, 48))], stage=1),
+          [("images/plist/img_mapnav/pin.png", piece("pin", 48, 48))], stage=1),
     Sheet("images/plist/map.plist", [("images/plist/map/dot.png", art("dot", 16, 16,
                                                                      colour="#ffffff"))], stage=1),
     Sheet("images/plist/img_tex_map.plist", _tex_map_frames(), stage=1),
@@ -367,7 +421,7 @@ SHEETS = [
            (UI + "play_button.png", art("button", 320, 120, colour="#52b947", text="PLAY"))],
           stage=1),
     Sheet("images/img_new.plist",
-          [("images/new/StartItem_%d.png" % (i + 1), label(t, 90, 90, "#4aa3df", "round"))
+          [("images/new/StartItem_%d.png" % (i + 1), art("goal", 90, 90, kind=t))
            for i, t in enumerate(["plane", "rocket", "bomb"])], stage=1),
 ]
 
