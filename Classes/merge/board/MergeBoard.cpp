@@ -43,6 +43,8 @@ T* makeItem() {
 
 }  // namespace
 
+std::function<MergeItem*(const MergeKind&)> MergeBoard::_itemMaker;
+
 MergeBoard* MergeBoard::create() { return engine::create<MergeBoard>(); }
 
 MergeBoard::MergeBoard() = default;
@@ -157,11 +159,13 @@ void MergeBoard::addItemsFromState() {
       MergeItem* item = nullptr;
       if (isCastleKind(record)) {
         if (record.extra >= gCastlePartExtra) continue;  // parts come with their master
-        item = addNewItem(r, c, record);
-        auto* master = dynamic_cast<CastleMergeItem*>(item);
+        auto* master = dynamic_cast<CastleMergeItem*>(spawnNewItem(record));
         if (!master) continue;
+        // A master before it is placed, so it is drawn over its parts.
         master->setMaster(master);
         master->setScore(state.cascores[record.index - 1]);
+        placeNewItem(master, r, c);
+        item = master;
         pro::List<pro::IntVec2> parts;
         getBigSlavePositions(pro::IntVec2(r, c), parts);
         for (int k = 0; k < parts.count; ++k) {
@@ -264,10 +268,8 @@ MergeItem* MergeBoard::spawnNewItem(const MergeKind& kind) {
   const int t = static_cast<int>(kind.type);
   if (t < 1 || t > static_cast<int>(MergeItemType::Glass)) return nullptr;
   // Each type gets its own class as it lands; castles need their master link already.
-  if (isCastleKind(kind))
-    item = makeItem<CastleMergeItem>();
-  else
-    item = makeItem<MergeItem>();
+  if (_itemMaker) item = _itemMaker(kind);
+  if (!item) item = isCastleKind(kind) ? makeItem<CastleMergeItem>() : makeItem<MergeItem>();
   if (item) item->initWithKind(kind, this);
   return item;
 }
@@ -278,10 +280,14 @@ MergeItem* MergeBoard::addNewItem(int row, int col, const MergeKind& kind) {
     engine::log::warn("board: no item of type %d", static_cast<int>(kind.type));
     return nullptr;
   }
+  placeNewItem(item, row, col);
+  return item;
+}
+
+void MergeBoard::placeNewItem(MergeItem* item, int row, int col) {
   item->setScale(itemScale);
   itemLayer->addChild(item);
   locateItem(item, pro::IntVec2(row, col));
-  return item;
 }
 
 void MergeBoard::locateItem(MergeItem* item, const pro::IntVec2& pos) {

@@ -3,6 +3,7 @@
 // sea in a scrolling, zooming layer. It is built from the map template and the saved state,
 // drives its items every frame, and writes "state.json" whenever something lasting changed.
 #include <cstdint>
+#include <functional>
 
 #include "app/TaskBoardQuery.h"
 #include "engine/base/Math.h"
@@ -67,6 +68,10 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
     };
   }
 
+  // When set, may make the (uninitialised) item in place of the class the type would get;
+  // null leaves it to the type. Tests put recording items on the board through it.
+  static std::function<MergeItem*(const MergeKind&)> _itemMaker;
+
   MergeGameScene* gameScene = nullptr;
   engine::Node* groundLayer = nullptr;
   engine::Node* underItemLayer = nullptr;
@@ -95,6 +100,7 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
 
  private:
   void addItemsFromState();
+  void placeNewItem(MergeItem* item, int row, int col);
   void addClouds();
   void catchUp();
   GridTaskBoardQuery<MergeBoard> query_{*this};

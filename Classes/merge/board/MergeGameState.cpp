@@ -326,7 +326,9 @@ bool MergeGameState::fromJson(const std::string& text, std::string* problem) {
       MergeItemInfo it;
       it.init(numbers[r][c]);
       it.timer = times[r][c];
-      if (it.type != MergeItemType::None && !sanitizeSavedKind(it)) {
+      if (it.type == MergeItemType::None) {
+        it = MergeItemInfo();  // an empty cell is all zero
+      } else if (!sanitizeSavedKind(it)) {
         engine::log::warn("state.json: item %d at (%d, %d) is not a board item; skipped",
                           numbers[r][c], r, c);
         it = MergeItemInfo();
