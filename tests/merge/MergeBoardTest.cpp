@@ -333,3 +333,22 @@ TEST_F(BoardTest, EmissionWithoutEnoughFreeCellsDropsTheRestWithALogLine) {
   EXPECT_NE(board->getItem(12, 11), nullptr);
   EXPECT_TRUE(h.log().contains("1 new items found no free cell"));
 }
+
+TEST_F(BoardTest, TheOrdersSeeTheBuiltBoardUntilItGoes) {
+  TaskManager* tasks = TaskManager::getInstance();
+  MapFixture map;
+  map.land(10, 10, 1).land(11, 10, 1, false).land(12, 11, 2);
+  map.item(10, 10, kGold).item(11, 10, kWand).item(12, 11, MergeKind(MergeItemType::Box, 0, 1));
+  build(map);
+  ASSERT_NE(tasks->getBoard(), nullptr);
+  pro::List<MergeKind> active, unlocked;
+  tasks->getBoard()->getActiveItemKinds(active);
+  tasks->getBoard()->getUnlockedItemKinds(unlocked);
+  ASSERT_EQ(active.count, 1);
+  EXPECT_EQ(active[0], kGold);
+  EXPECT_EQ(unlocked.count, 2) << "the asleep wand too, not the fogged chest";
+  board.reset();
+  h.show(nullptr);
+  h.step();
+  EXPECT_EQ(tasks->getBoard(), nullptr);
+}
