@@ -167,9 +167,7 @@ engine::Vec2 MergeGameState::getRegionCenterPos(int r) const {
   return {static_cast<float>(x / n), static_cast<float>(y / n)};
 }
 
-bool MergeGameState::isRegionUnlocked(int r) const {
-  return unlocked.count == 0 || unlocked.contains(r);
-}
+bool MergeGameState::isRegionUnlocked(int r) const { return unlocked.contains(r); }
 
 void MergeGameState::refresh() {
   if (!board) return;

@@ -31,6 +31,7 @@ class MergeGameState {
   void initWithInfo(const MergeBoardInfo& info);
   // The mean board position of the region's land cells; (0, 0) when it has none.
   engine::Vec2 getRegionCenterPos(int region) const;
+  // An empty list leaves every region under fog.
   bool isRegionUnlocked(int region) const;
   // Copies the live board in (nothing without a board) and stamps the save time.
   void refresh();
