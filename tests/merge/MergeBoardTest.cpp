@@ -214,6 +214,7 @@ TEST_F(BoardTest, TheFirstRunIgnoresTheSavedFileAndLaterRunsTakeIt) {
       EXPECT_NEAR(focus.x, centre.x, 0.01);
       EXPECT_NEAR(focus.y, centre.y, 0.01);
       EXPECT_NE(readFile(statePath()), before);
+      EXPECT_EQ(callsOf(kGold)->updates.front(), 0.0f) << "nothing read, nothing to catch up on";
       MergeGameState written;
       written.initWithInfo(*map.info);
       ASSERT_TRUE(written.fromJson(readFile(statePath()), nullptr));

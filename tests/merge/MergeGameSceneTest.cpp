@@ -129,3 +129,28 @@ TEST_F(SceneTest, ARefusedMapGivesASceneWithoutABoardAndTheSavedFileStays) {
   app.enterForeground();
   EXPECT_EQ(readFile(statePath()), "the player's board");
 }
+
+TEST_F(SceneTest, RewardsForTheCountersArriveAtOnceUntilTheFlyInsLand) {
+  start(smallIsland().toJson());
+  MergeGameScene* scene = showScene();
+  MergeGameData* data = MergeGameData::getInstance();
+  const struct {
+    MergeBonusType type;
+    int amount;
+    const int32_t* counter;
+  } cases[] = {{MergeBonusType::Gold, 30, &data->goldCount},
+               {MergeBonusType::Diamonds, 5, &data->diamondCount},
+               {MergeBonusType::Energy, 3, &data->powerCount},
+               {MergeBonusType::Experience, 2, &data->expCount}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(static_cast<int>(t.type));
+    const int before = *t.counter;
+    scene->addBonusWithEffect(t.type, t.amount, engine::Vec2(100, 100), false);
+    EXPECT_EQ(*t.counter, before + t.amount);
+  }
+  int arrived = 0;
+  scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 0, {}, {}, [&] { ++arrived; }, true);
+  EXPECT_EQ(arrived, 0) << "nothing flies, nothing arrives";
+  scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 3, {}, {}, [&] { ++arrived; }, true);
+  EXPECT_EQ(arrived, 1) << "once, for the last one";
+}

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/FrameCache.h"
+#include "framework/Popup.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/board/MergeBoardInfo.h"
 #include "merge/items/CastleMergeItem.h"
@@ -112,6 +113,10 @@ void MergeGameScene::addBonusWithEffect(MergeBonusType type, int amount, engine:
 }
 
 void MergeGameScene::addEffect(engine::Node*, bool) {}
+
+void MergeGameScene::showDialog(pro::Popup* popup) {
+  if (popup) popup->show(this, 100);
+}
 
 void MergeGameScene::showShopDlg(int tab, bool) { opened("shop tab", tab); }
 void MergeGameScene::showExtraWandDlg(bool hint) { opened("extra wand", hint); }

@@ -19,6 +19,9 @@ class Scene;
 }  // namespace engine
 class CastleMergeItem;
 class MergeBoard;
+namespace pro {
+class Popup;
+}
 
 class MergeGameScene : public pro::ScaledLayer {
  public:
@@ -57,6 +60,8 @@ class MergeGameScene : public pro::ScaledLayer {
   virtual void addEffect(engine::Node* node, bool upper);
 
   // ---- dialog openers ----
+  // Over the scene at z 100, with the popup's own show animation.
+  virtual void showDialog(pro::Popup* popup);
   virtual void showShopDlg(int tab, bool hint);
   virtual void showExtraWandDlg(bool hint);
   virtual void showAnimalFeedDlg(int animal);
