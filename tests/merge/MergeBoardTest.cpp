@@ -353,3 +353,34 @@ TEST_F(BoardTest, TheOrdersSeeTheBuiltBoardUntilItGoes) {
   h.step();
   EXPECT_EQ(tasks->getBoard(), nullptr);
 }
+
+TEST_F(BoardTest, SavedBubblesAndTheWitchStayInTheFileWhileTheBoardHasNone) {
+  // Bubbles and the witch are not on the board yet: what the file holds of them must
+  // survive the board's own saves.
+  pastTutorial();
+  MapFixture map;
+  map.land(10, 10, 1);
+  {
+    MergeGameState saved;
+    saved.initWithInfo(*map.info);
+    auto* bubble = new BubbleState();
+    bubble->x = 300;
+    bubble->y = 400;
+    bubble->contents.add(kGold);
+    saved.bubbles.add(bubble);
+    saved.wtlevel = 2;
+    saved.wtlife = 5;
+    writeFile(statePath(), saved.toJson());
+  }
+  build(map);
+  board->saveState(false);
+  MergeGameState written;
+  written.initWithInfo(*map.info);
+  ASSERT_TRUE(written.fromJson(readFile(statePath()), nullptr));
+  ASSERT_EQ(written.bubbles.count, 1);
+  EXPECT_EQ(written.bubbles[0]->x, 300);
+  ASSERT_EQ(written.bubbles[0]->contents.count, 1);
+  EXPECT_EQ(written.bubbles[0]->contents[0], kGold);
+  EXPECT_EQ(written.wtlevel, 2);
+  EXPECT_EQ(written.wtlife, 5);
+}
