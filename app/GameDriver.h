@@ -16,5 +16,12 @@ int playScript(engine::Engine& engine, const std::string& path);
 // Logs the milestones reached since the last call: the splash, the start screen, the merge
 // scene.
 void reportMilestones();
+// Fake-clock runs: holds the main thread until the splash's loader thread is done, so how
+// fast that thread runs never changes which frame sees it finish (and whether the bar
+// jumps). Returns at once when no splash is loading.
+void awaitSplashLoader();
+// Logs the next draw of the engine's and the game's generators: two runs that drew the same
+// log the same line. At the end of a run, and before a script's quit.
+void reportDraws();
 
 }  // namespace driver

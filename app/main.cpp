@@ -1,11 +1,14 @@
 // The pellowick executable: the game on the desktop, or a scripted headless session.
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,12 +25,16 @@ namespace {
 
 const char* kUsage =
     "usage: pellowick [--headless | --offscreen | --window] [--data-dir DIR] [--seed N]\n"
+    "                 [--start-time UNIX_SECONDS] [--setting KEY=VALUE]...\n"
     "                 [--frames N | --seconds S] [--script FILE]\n"
     "  --headless     no window, fixed 1/60 s frames on a fake clock\n"
     "  --offscreen    like --headless, rendered with OpenGL ES offscreen (screenshots)\n"
     "  --window       a desktop window (the default)\n"
     "  --data-dir DIR the writable folder for settings and saves (default: the user's data folder)\n"
-    "  --seed N       random seed (default: from the clock)\n"
+    "  --seed N       decides every random draw of the run (default: from the clock)\n"
+    "  --start-time T where the fake clock starts, in Unix seconds (headless, offscreen)\n"
+    "  --setting K=V  written to the settings store before the game starts; repeatable\n"
+    "                 (true/false: a bool, a whole number: an int, else a string)\n"
     "  --frames N     stop after N frames; --seconds S: after S seconds of frames\n"
     "  --script FILE  play input from FILE, one command a line (see README)\n";
 
@@ -37,6 +44,8 @@ struct Args {
   std::string dataDir, script;
   uint32_t seed = 0;
   long frames = -1;
+  int64_t startTime = engine::EngineOptions().startUnixTime;
+  std::vector<engine::SettingPreset> settings;
 };
 
 bool parseLong(const char* s, long min, long max, long* out) {
@@ -94,6 +103,25 @@ int parseArgs(int argc, char** argv, Args* a) {
         return 2;
       }
       a->seed = static_cast<uint32_t>(v);
+      ++i;
+    } else if (arg == "--start-time") {
+      // Up to the year 9999, so the calendar code never meets a year it cannot print.
+      long v;
+      if (!need("a number") || !parseLong(next, 0, 253402300799L, &v)) {
+        std::fprintf(stderr, "pellowick: --start-time takes whole Unix seconds from 0 to 253402300799\n");
+        return 2;
+      }
+      a->startTime = v;
+      ++i;
+    } else if (arg == "--setting") {
+      if (!need("KEY=VALUE")) return 2;
+      std::string why;
+      std::optional<engine::SettingPreset> preset = engine::parseSettingPreset(next, &why);
+      if (!preset) {
+        std::fprintf(stderr, "pellowick: --setting %s: %s\n", next, why.c_str());
+        return 2;
+      }
+      a->settings.push_back(std::move(*preset));
       ++i;
     } else if (arg == "--frames") {
       if (!need("a number") || !parseLong(next, 0, 100000000L, &a->frames)) {
@@ -156,10 +184,14 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
 
   // The host's side of rewarded videos, analytics and the rating page, as on a phone. The
-  // game's teardown shuts it down, so each launch gets a new one.
+  // game's teardown shuts it down, so each launch gets a new one. Off the window a video
+  // lasts a second of the engine's clock, so a script that watches one repeats exactly.
   std::unique_ptr<DesktopHost> host;
-  auto installHost = [&host] {
-    host = std::make_unique<DesktopHost>();
+  auto installHost = [&host, &args] {
+    host = std::make_unique<DesktopHost>(std::chrono::milliseconds(1000),
+                                         args.backend == engine::Backend::Window
+                                             ? DesktopHost::VideoTime::Real
+                                             : DesktopHost::VideoTime::Engine);
     NuboBridge::setHost(host.get());
   };
 
@@ -178,6 +210,8 @@ int main(int argc, char** argv) {
 #endif
   options.writablePath = args.dataDir.empty() ? defaultDataDir() : absolute(args.dataDir);
   options.seed = args.seed;
+  options.startUnixTime = args.startTime;
+  options.settings = args.settings;
 
   if (args.backend == engine::Backend::Window) {
     // Real time until the window closes; a script plays in the window at 1/60 s a frame.
@@ -211,6 +245,7 @@ int main(int argc, char** argv) {
 
   // The first frame shows the first scene before any input arrives, as on a screen.
   eng.step(engine::ScriptDriver::kFrame);
+  driver::awaitSplashLoader();
 
   status = 0;
   if (!args.script.empty()) status = driver::playScript(eng, absolute(args.script));
@@ -219,6 +254,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < frames; ++i) eng.step(engine::ScriptDriver::kFrame);
   }
   if (eng.isStarted()) {
+    driver::reportDraws();
     // As a phone does before its process ends: the background step saves, then shutdown.
     eng.background();
     eng.shutdown();

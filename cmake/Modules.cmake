@@ -21,15 +21,19 @@ function(pw_library name)
   endif()
 endfunction()
 
-# pw_tests(NAME LABEL label DIRS dir... DEPS dep...): one GoogleTest executable of every .cpp
-# below the dirs, each test registered with CTest under the label.
+# pw_tests(NAME LABEL label DIRS dir... DEPS dep... [EXCLUDE regex]): one GoogleTest
+# executable of every .cpp below the dirs (but those matching EXCLUDE), each test registered
+# with CTest under the label.
 function(pw_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;EXCLUDE" "DIRS;DEPS;LABELS" ${ARGN})
   set(srcs)
   foreach(d ${ARG_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     return()
   endif()

@@ -1,6 +1,10 @@
 #include "host/DesktopHost.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -59,7 +63,8 @@ const Method kMethods[] = {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::chrono::milliseconds videoLength) : videoLength_(videoLength) {}
+DesktopHost::DesktopHost(std::chrono::milliseconds videoLength, VideoTime time)
+    : videoLength_(videoLength), time_(time) {}
 
 DesktopHost::~DesktopHost() { shutdown(); }
 
@@ -103,11 +108,45 @@ bool DesktopHost::playVideo(int code) {
     engine::log::warn("host: video %d refused, the host is shut down", code);
     return true;
   }
-  videos_.push_back({std::chrono::steady_clock::now() + videoLength_, code});
+  engine::log::info("host: playing rewarded video %d", code);
+  if (time_ == VideoTime::Engine) {
+    double due = engine::Clock::instance().monotonic() + std::chrono::duration<double>(videoLength_).count();
+    videos_.push_back({{}, due, code});
+    postEngineCheck();
+    return true;
+  }
+  videos_.push_back({std::chrono::steady_clock::now() + videoLength_, 0, code});
   if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   wake_.notify_all();
-  engine::log::info("host: playing rewarded video %d", code);
   return true;
+}
+
+// Each frame's main-queue drain looks once; a check posted from a drain runs in the next.
+void DesktopHost::postEngineCheck() {
+  std::weak_ptr<DesktopHost*> self = self_;
+  engine::Director::instance().mainQueue().post([self] {
+    if (std::shared_ptr<DesktopHost*> host = self.lock()) (*host)->checkEngineVideos();
+  });
+}
+
+void DesktopHost::checkEngineVideos() {
+  // Frames of 1/60 s add up to a hair under the second.
+  constexpr double kSlack = 1e-6;
+  std::vector<int> watched;
+  void (*reward)(int, int) = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopped_) return;
+    double now = engine::Clock::instance().monotonic();
+    while (!videos_.empty() && videos_.front().engineDue <= now + kSlack) {
+      watched.push_back(videos_.front().code);
+      videos_.pop_front();
+    }
+    reward = natives_.rewardedVideoOnRedward;
+    if (!videos_.empty()) postEngineCheck();
+  }
+  if (reward)
+    for (int code : watched) reward(0, code);
 }
 
 void DesktopHost::run() {

@@ -21,5 +21,10 @@ fi
 echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install (or the system's own updates) may hold the package manager's lock: wait
+# for it rather than fail at once.
+lock_wait=${PW_APT_LOCK_TIMEOUT:-300}
+echo "If another install holds the package manager's lock, waiting up to ${lock_wait} s for it"
+$SUDO apt-get -o DPkg::Lock::Timeout="$lock_wait" update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout="$lock_wait" \
+  install -y -qq --no-install-recommends "${missing[@]}"

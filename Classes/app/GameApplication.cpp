@@ -23,6 +23,7 @@
 #include "framework/ThemeManager.h"
 #include "match/board/Level.h"
 #include "match/pieces/SpawnManager.h"
+#include "merge/board/MergeBoard.h"
 #include "merge/scene/MergeGameScene.h"
 
 MergeGameData* s_MergeGameData = nullptr;
@@ -143,7 +144,9 @@ void GameApplication::initialize() {
 void GameApplication::enterBackground() {
   engine::Director::instance().pause();
   pro::SoundManager::pauseBgMusic();
-  // The merge board's save joins here when the board lands.
+  // A phone may end the process while it is away: this save is synced to the disk.
+  if (MergeGameScene::_instance)
+    if (MergeBoard* board = MergeGameScene::_instance->getBoard()) board->saveState(true);
   if (Level* level = currentLevel()) level->set_time(static_cast<long>(engine::unixTime()), true);
   if (MergeGameScene::_instance) MergeGameScene::_instance->onEnterBackground();
 }

@@ -210,7 +210,9 @@ void SplashScene::updateLoad(float dt) {
 
   if (finished && !sJumpMade) {
     sJumpMade = true;
-    _progress += static_cast<float>(engine::random::intInclusive(15, 25));
+    int jump = engine::random::intInclusive(15, 25);
+    engine::log::info("SplashScene: loading done at %.0f%%; the bar jumps %d points", _progress, jump);
+    _progress += static_cast<float>(jump);
   } else {
     _progress += dt * 0.25f * 100;
   }

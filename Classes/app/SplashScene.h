@@ -53,6 +53,8 @@ class SplashScene : public engine::Layer {
 
   float getProgress() const { return _progress; }
   bool isLoaderFinished() const { return _loaderFinished.load(std::memory_order_acquire); }
+  // Main thread: the loader has been started (it may be done already).
+  bool isLoaderStarted() const { return _loader.joinable() || isLoaderFinished(); }
   bool isPlayEnabled() const { return _playEnabled; }
   bool isStartScreenShown() const { return _startScreenShown; }
   engine::ui::LoadingBar* getLoadingBar() const { return _loadingBar; }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/platform/Clock.h"
+#include "engine/base/Random.h"
 
 namespace pro {
 namespace {
@@ -20,7 +20,7 @@ constexpr uint64_t kInc = 1442695040888963407ULL;
 
 void Math::seed(uint32_t s) { gState.store(static_cast<uint64_t>(s) * kMul + kInc); }
 
-void Math::randomize() { seed(static_cast<uint32_t>(engine::unixTime())); }
+void Math::randomize() { seed(engine::random::clockSeed()); }
 
 int Math::rand() {
   uint64_t cur = gState.load(std::memory_order_relaxed);

@@ -14,7 +14,7 @@ class Math {
   // Largest value rand() returns.
   static constexpr int RAND_MAX_VALUE = 0x7fffffff;
 
-  // Seeds the generator from the engine clock.
+  // Seeds the generator from the engine clock, or from the run's seed when one is fixed.
   static void randomize();
   // Seeds the generator; tests use it for repeatable draws. Safe from any thread.
   static void seed(uint32_t s);
@@ -73,5 +73,5 @@ struct Line {
 
 }  // namespace pro
 
-// Framework start-up hook: seeds pro::Math from the clock.
+// Framework start-up hook: seeds pro::Math as randomize() does.
 void ProLib_Initialize();

@@ -24,7 +24,7 @@ EventDispatcher& events() { return Director::instance().events(); }
 
 // The fake clock's time alone in the null and offscreen modes, so a scripted run without
 // --seed still plays the same every time; real ticks are mixed in only for the window.
-uint32_t clockSeed(bool realClock) {
+uint32_t startSeed(bool realClock) {
   uint32_t seed = static_cast<uint32_t>(unixTime());
   if (realClock) {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -51,7 +51,8 @@ bool Engine::start() {
     Clock::setInstance(nullptr);
   }
 
-  random::seed(options_.seed != 0 ? options_.seed : clockSeed(clock_ == nullptr));
+  random::seed(options_.seed != 0 ? options_.seed : startSeed(clock_ == nullptr));
+  random::setRunSeed(options_.seed);
 
   Files& files = Files::instance();
   files.reset();
@@ -61,6 +62,10 @@ bool Engine::start() {
 
   Settings::instance().reset();  // nothing of a previous engine survives
   Settings::instance().open(files.writablePath() + "settings.db");
+  if (!options_.settings.empty()) {
+    applySettingPresets(options_.settings);
+    Settings::instance().flush(true);
+  }
 
   // The window plays sound when a device opens; every other mode records calls.
   if (options_.backend == Backend::Window) mixer_ = MixerAudio::open();
@@ -137,6 +142,7 @@ void Engine::shutdown() {
   mixer_.reset();
   Clock::setInstance(nullptr);
   clock_.reset();
+  random::setRunSeed(0);
   inBackground_ = false;
   started_ = false;
 }

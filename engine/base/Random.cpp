@@ -1,6 +1,9 @@
 #include "engine/base/Random.h"
 
+#include <atomic>
 #include <random>
+
+#include "engine/platform/Clock.h"
 
 namespace engine {
 namespace random {
@@ -9,6 +12,7 @@ std::mt19937& gen() {
   static std::mt19937 g(5489u);
   return g;
 }
+std::atomic<uint32_t> gRunSeed{0};
 }  // namespace
 
 void seed(uint32_t s) { gen().seed(s); }
@@ -19,6 +23,13 @@ int intInclusive(int a, int b) {
   return static_cast<int>(a + static_cast<int64_t>(next() % span));
 }
 double unit() { return next() / 4294967296.0; }
+
+void setRunSeed(uint32_t s) { gRunSeed.store(s); }
+uint32_t runSeed() { return gRunSeed.load(); }
+uint32_t clockSeed() {
+  uint32_t fixed = gRunSeed.load();
+  return fixed != 0 ? fixed : static_cast<uint32_t>(unixTime());
+}
 
 }  // namespace random
 }  // namespace engine

@@ -13,5 +13,13 @@ int intInclusive(int a, int b);
 // In [0, 1).
 double unit();
 
+// A run started with a fixed seed (--seed) must not let any generator read the clock.
+// 0 clears it. Any thread.
+void setRunSeed(uint32_t s);
+uint32_t runSeed();
+// What a generator that reseeds "from the clock" takes: the run's seed when one is fixed,
+// else the engine clock's whole seconds. Any thread.
+uint32_t clockSeed();
+
 }  // namespace random
 }  // namespace engine

@@ -22,6 +22,7 @@ EngineOptions engineOptions(const HarnessOptions& o, const std::string& writable
   e.writablePath = writable;
   e.seed = o.seed;
   e.startUnixTime = o.startUnixTime;
+  e.settings = o.settings;
   return e;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
@@ -32,6 +33,8 @@ struct HarnessOptions {
   std::string timeZone = "UTC";
   Language language = Language::English;
   int64_t startUnixTime = 1700000000;
+  // A stored profile the engine writes and flushes before anything launches.
+  std::vector<SettingPreset> settings;
 };
 
 class Harness {

@@ -16,6 +16,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "Static/Spine.h"
 #include "framework/LevelManager.h"
+#include "framework/ProMath.h"
 #include "match/pieces/SpawnManager.h"
 
 namespace {
@@ -35,16 +36,20 @@ class SplashSceneTest : public GameStartTest {
   }
 
   // Plays a run in which the loader finishes while the bar is at about 22 percent; returns
-  // the jump the first check after it made.
-  float jumpWithSeed(uint32_t seed) {
+  // the jump the first check after it made, and in gameDraw the game generator's next draw
+  // after the loader reseeded it.
+  float jumpWithSeed(uint32_t seed, int64_t startTime = engine::HarnessOptions().startUnixTime,
+                     int* gameDraw = nullptr) {
     gate.reset();
     engine::HarnessOptions o;
     o.seed = seed;
+    o.startUnixTime = startTime;
     start(Loader::HeldBeforeFlag, o);
     EXPECT_TRUE(h->runUntil([&] { return splash() && splash()->getProgress() >= 20; }, 200));
     gate.open();
     EXPECT_TRUE(waitForLoader());
     float jump = nextIncrement();
+    if (gameDraw) *gameDraw = pro::Math::rand();
     // From then on the ordinary 25 percent a second, until the start screen.
     while (splash()->getProgress() < 100) EXPECT_NEAR(nextIncrement(), kStepPercent, 1e-3);
     EXPECT_TRUE(h->runUntil([&] { return splash()->isStartScreenShown(); }, kCheckFrames + 1));
@@ -115,6 +120,18 @@ TEST_F(SplashSceneTest, LoaderDoneBeforeTheBarIsFullJumpsOnceFromTheSeededGenera
     seen.insert(whole);
   }
   EXPECT_GE(seen.size(), 2u) << "the jump comes from the generator, not a constant";
+}
+
+// The loader reseeds the game's generator "from the clock"; a run's seed stands in for the
+// clock there, so another start time draws the same and only another seed draws otherwise.
+TEST_F(SplashSceneTest, TheRunSeedDecidesTheJumpAndTheLoadersReseedWhateverTheClockSays) {
+  int early = 0, late = 0, other = 0;
+  const float jumpEarly = jumpWithSeed(1, 1700000000, &early);
+  const float jumpLate = jumpWithSeed(1, 1800000000, &late);
+  jumpWithSeed(2, 1700000000, &other);
+  EXPECT_EQ(jumpLate, jumpEarly);
+  EXPECT_EQ(late, early) << "the loader's reseed took the clock, not the run's seed";
+  EXPECT_NE(other, early);
 }
 
 TEST_F(SplashSceneTest, LoaderDoneAfterTheBarIsFullShowsTheStartScreenWithoutAJump) {

@@ -125,11 +125,17 @@ TEST(Md5, KnownDigests) {
       {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+       "d174ab98d277d9f5a5611c2c9f419d9f"},
   };
   for (const auto& c : cases) EXPECT_EQ(md5Hex(c.first), c.second) << c.first;
   // The block edges: 55, 56 and 64 bytes of padding behave.
   EXPECT_EQ(md5Hex(std::string(56, 'a')), "3b0c8ac703f828b04c6c197006d17218");
   EXPECT_EQ(md5Hex(std::string(64, 'a')), "014842d480b571495a4a0363793f7367");
+  // Bytes, not a C string: a zero byte is part of the input.
+  const unsigned char bytes[] = {'a', 0, 'b'};
+  EXPECT_EQ(md5Hex(bytes, sizeof bytes), "70350f6027bce3713f6b76473084309b");
+  EXPECT_EQ(md5Hex(nullptr, 0), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 }  // namespace

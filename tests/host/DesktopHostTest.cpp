@@ -80,6 +80,44 @@ TEST_F(DesktopHostTest, VideosAreReadyAndWatchedOnTheHostThreadInOrder) {
   for (std::thread::id id : gThreads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
+// Off the window a video lasts a second of the engine's clock, however fast frames run, and
+// is reported on the main thread in the frame that second passes.
+TEST_F(DesktopHostTest, OnTheEngineClockAVideoEndsInTheFrameItsSecondPasses) {
+  DesktopHost engineTime(std::chrono::milliseconds(1000), DesktopHost::VideoTime::Engine);
+  engineTime.attach(natives());
+  h.step(5);
+  ASSERT_TRUE(engineTime.callStatic("AdsController", "showRewardVideoAds", "(I)V", {4}, nullptr));
+  h.step(30);
+  ASSERT_TRUE(engineTime.callStatic("AdsController", "showRewardVideoAds", "(I)V", {16}, nullptr));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // real time counts for nothing
+  h.step(29);
+  EXPECT_TRUE(codes().empty()) << "59 frames are not a second";
+  h.step();
+  EXPECT_EQ(codes(), (std::vector<int>{4}));
+  h.step(29);
+  EXPECT_EQ(codes(), (std::vector<int>{4}));
+  h.step();
+  EXPECT_EQ(codes(), (std::vector<int>{4, 16}));
+  EXPECT_EQ(engineTime.playingVideos(), 0);
+  std::lock_guard<std::mutex> lock(gMutex);
+  for (std::thread::id id : gThreads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(DesktopHostTest, OnTheEngineClockAStoppedOrDestroyedHostPaysNothing) {
+  {
+    DesktopHost gone(std::chrono::milliseconds(1000), DesktopHost::VideoTime::Engine);
+    gone.attach(natives());
+    ASSERT_TRUE(gone.callStatic("AdsController", "showRewardVideoAds", "(I)V", {2}, nullptr));
+  }  // its check is still queued on the main thread
+  DesktopHost stopped(std::chrono::milliseconds(1000), DesktopHost::VideoTime::Engine);
+  stopped.attach(natives());
+  ASSERT_TRUE(stopped.callStatic("AdsController", "showRewardVideoAds", "(I)V", {3}, nullptr));
+  stopped.shutdown();
+  h.step(120);
+  EXPECT_TRUE(codes().empty());
+  EXPECT_EQ(stopped.playingVideos(), 0);
+}
+
 TEST_F(DesktopHostTest, AnalyticsAndRatingAreOnlyLogged) {
   EXPECT_TRUE(call("AppActivity", "sendLevelLog", "(II)V", {7, 1}));
   EXPECT_TRUE(call("CPController", "rateApp", "()V", {}));

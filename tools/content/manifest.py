@@ -543,7 +543,7 @@ for _n, _c in (("wired", "#9e9e9e"), ("ice_oven", "#b3e5fc"), ("par_jar_nor", "#
                ("letter3", "#ffcc80"), ("crown", "#ffd54f"), ("Par_Lava_break", "#ff7043")):
     LOOSE["images/particlePieces/%s.png" % _n] = art("dot", 24, 24, colour=_c)
 
-# The sea shimmer: texture colour with a slow ripple of brightness.
+# The sea shimmer: light added where two slow waves cross (the tile itself is black).
 SHADERS = {
     "merge/images/bg/Water1.fsh": """precision mediump float;
 varying vec2 v_texCoord;
@@ -553,9 +553,12 @@ uniform float time;
 
 void main() {
     vec4 c = texture2D(u_texture, v_texCoord) * v_color;
-    // Drawn additively: a gentle travelling ripple, black where the tile is black.
-    float ripple = 0.5 + 0.5 * sin(time * 1.3 + v_texCoord.x * 18.0 + v_texCoord.y * 11.0);
-    gl_FragColor = vec4(c.rgb * (0.6 + 0.4 * ripple), c.a);
+    // Drawn additively over the sea, where black adds nothing: the shimmer is the light
+    // added here, where two crossing waves meet in small travelling patches.
+    float a = sin(time * 1.3 + v_texCoord.x * 18.0 + v_texCoord.y * 11.0);
+    float b = sin(time * 0.9 - v_texCoord.x * 7.0 + v_texCoord.y * 23.0);
+    float glint = smoothstep(0.55, 1.0, a * b);
+    gl_FragColor = vec4(c.rgb + vec3(0.10, 0.13, 0.16) * glint, c.a);
 }
 """,
 }

@@ -1,0 +1,3 @@
+#include "merge/dialogs/HelpDialog.h"
+
+HelpDialog* HelpDialog::_instance = nullptr;

@@ -1,0 +1,164 @@
+#include "merge/items/MergeItem.h"
+
+#include "app/MergeGameData.h"
+#include "app/TaskManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Ease.h"
+#include "engine/base/Log.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/sprites/Sprite.h"
+#include "framework/Util.h"
+#include "merge/board/MergeBoard.h"
+#include "merge/board/MergeCell.h"
+
+namespace {
+
+bool endsWithCsb(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".csb") == 0;
+}
+
+}  // namespace
+
+MergeItem::MergeItem() {
+  setCascadeOpacity(true);
+  setCascadeColor(true);
+}
+
+MergeItem::~MergeItem() = default;
+
+void MergeItem::initWithKind(const MergeKind& k, MergeBoard* b) {
+  engine::Node::init();
+  kind = k;
+  board = b;
+  row = col = -1;
+  timeFraction = 0;
+  if (image) {
+    image->removeFromParent();
+    image = nullptr;
+  }
+  timeline = nullptr;
+  updateImage();
+}
+
+void MergeItem::updateImage() {
+  const std::string name = getItemSpriteFrameName(kind);
+  if (endsWithCsb(name)) {
+    if (!image) {
+      image = engine::SceneFile::load(name);
+      if (image) {
+        addChild(image, 0);
+        timeline = engine::SceneFile::loadTimeline(name);
+        if (timeline) image->runAction(timeline.get());
+        playAnim("spawn", false, [this] { playAnim("normal", true, nullptr); });
+      }
+    }
+  } else if (!name.empty()) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(image))
+      sprite->setFrameName(name);
+    else if (!image) {
+      image = engine::Sprite::createWithFrameName(name);
+      if (image) addChild(image, 0);
+    }
+  }
+  if (image) {
+    image->setPosition(engine::Vec2(0, 0));
+    image->setScale(gMergeDefCellSize.width / 200, gMergeDefCellSize.height / 120);
+  }
+}
+
+void MergeItem::playAnim(const std::string& name, bool loop, const std::function<void()>& onEnd) {
+  if (timeline && timeline->hasAnimation(name)) {
+    if (onEnd) timeline->onAnimationEnd(name, onEnd);
+    timeline->play(name, loop);
+    return;
+  }
+  if (onEnd) {
+    std::function<void()> fn = onEnd;
+    scheduleOnce([fn](float) { fn(); }, 0, "noanim_callback");
+  }
+}
+
+float MergeItem::getAnimLength(const std::string& name) const {
+  return pro::Util::getAnimLength(timeline.get(), name);
+}
+
+void MergeItem::playClickAnim() {
+  if (runningActionCount() > 0) return;
+  runAction(engine::Sequence::create(
+      engine::Ease::create(engine::EaseKind::SineOut, engine::ScaleBy::create(0.15f, 0.85f)),
+      engine::Ease::create(engine::EaseKind::BounceOut,
+                           engine::ScaleBy::create(0.22f, 1.1764706f))));
+}
+
+void MergeItem::onStartLife() {
+  if (MergeGameData* data = MergeGameData::peekInstance()) data->setItemUnlockState(kind, 1);
+}
+
+MergeCell* MergeItem::getCell() const {
+  return board ? board->getCell(row, col) : nullptr;
+}
+
+void MergeItem::destroy() {
+  onBeforeDestroy();
+  removeFromParent();
+}
+
+void MergeItem::onBeforeDestroy() {
+  MergeCell* cell = getCell();
+  if (!cell) return;
+  pro::List<MergeCell*> asleep;
+  board->getNeighborCells(cell, MergeBoard::sameRegionAsleep(cell), asleep);
+  for (MergeCell* c : asleep) c->activate();
+}
+
+void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf,
+                             MergeKind* glassContent) {
+  if (!board) return;
+  // The item may leave the board below; it stays readable until this call returns.
+  engine::RefPtr<MergeItem> keep(this);
+  MergeBoard* b = board;
+  if (glassContent)
+    engine::log::warn("board: a glass offer was dropped (glass cases are not on the board yet)");
+  const int r = row, c = col;
+  const engine::Vec2 from = b->getCellPos(r, c);
+  const int needed = kinds.count;
+
+  pro::List<MergeCell*> found;
+  b->getEmptyCells(r, c, needed + 4, found, false);
+  for (MergeCell* cell : found)
+  {
+    const engine::Vec2 d = b->getCellPos(cell->row, cell->col) - from;
+    cell->sortKey = d.x * d.x + d.y * d.y;
+  }
+  MergeBoard::sortBySortKey(found);
+
+  pro::List<MergeCell*> targets;
+  MergeCell* own = getCell();
+  if (replaceSelf && own) {
+    targets.add(own);
+    b->items[r][c] = nullptr;
+    destroy();
+  }
+  for (MergeCell* cell : found) targets.add(cell);
+
+  const int placed = targets.count < needed ? targets.count : needed;
+  for (int i = 0; i < placed; ++i) {
+    MergeItem* item = b->addNewItem(targets[i]->row, targets[i]->col, kinds[i]);
+    if (!item) continue;
+    const engine::Vec2 to = item->position();
+    item->setPosition(from);
+    b->busyCount += 1;
+    // The flight is the item's own action: it never outlives the item.
+    item->runAction(engine::Sequence::create(
+        engine::Ease::create(engine::EaseKind::SineOut, engine::MoveTo::create(0.2f, to)),
+        engine::Call::create([b, item] {
+          b->busyCount -= 1;
+          item->onStartLife();
+          if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onCreateItem(item->kind);
+        })));
+  }
+  // The reward bubble that takes the rest comes with the bubbles.
+  if (placed < needed)
+    engine::log::warn("board: %d new items found no free cell and were dropped", needed - placed);
+}

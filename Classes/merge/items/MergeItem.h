@@ -1,0 +1,65 @@
+#pragma once
+// The base of every island item: its kind, its picture (a sprite or an animated scene file),
+// its cell, and what all items share: named animations, scattering new items onto the
+// nearest free cells, the tap bounce and waking the land around it when it leaves.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "framework/List.h"
+#include "merge/board/MergeBoardInfo.h"
+#include "merge/board/MergeKind.h"
+#include "merge/items/MergeComponent.h"
+
+namespace engine {
+class Timeline;
+}
+class MergeBoard;
+class MergeCell;
+
+class MergeItem : public MergeComponent {
+ public:
+  MergeItem();
+  ~MergeItem() override;
+
+  MergeComponentType getComponentType() const override { return MergeComponentType::Item; }
+  bool onClick() override { return false; }
+  // onBeforeDestroy, then off the scene graph; the caller clears the grid slot first.
+  void destroy() override;
+
+  virtual void initWithKind(const MergeKind& kind, MergeBoard* board);
+  virtual bool isMergable() const { return false; }
+  virtual bool isMovable() const { return false; }
+  // Advances the item's timers; true when something that must be saved changed.
+  virtual bool onUpdate(float dt) { return false; }
+  // The item starts to live on an active cell: its kind counts as discovered.
+  virtual void onStartLife();
+  virtual void onStartMoving() {}
+  virtual void onEndMoving() {}
+  virtual void updateImage();
+  // Puts new items on the free cells nearest this one, flying out from it. With replaceSelf
+  // the first takes this item's own cell. Glass offers and the bubble for what finds no cell
+  // come with their item classes; until then such kinds are dropped with a log line.
+  virtual void emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf,
+                            MergeKind* glassContent);
+  // Wakes the same-region land around the item's cell.
+  virtual void onBeforeDestroy();
+
+  MergeCell* getCell() const;
+  MergeItemInfo getInfo() const { return MergeItemInfo(kind); }
+  // The named animation of the scene-file picture; without it, onEnd still runs, one
+  // scheduler pass later (never inside the caller).
+  void playAnim(const std::string& name, bool loop, const std::function<void()>& onEnd);
+  float getAnimLength(const std::string& name) const;
+  // A squash and bounce, unless the item is already running an action.
+  void playClickAnim();
+
+  MergeKind kind;
+  engine::Node* image = nullptr;
+  engine::RefPtr<engine::Timeline> timeline;
+  MergeBoard* board = nullptr;
+  int32_t row = -1;
+  int32_t col = -1;
+  float timeFraction = 0;
+};
