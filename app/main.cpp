@@ -219,11 +219,10 @@ int main(int argc, char** argv) {
     engine::EngineOptions window = options;
     window.frameSize = engine::Size(960, 450);
     window.windowTitle = "Pellowick";
-    GameApplication* windowApp = appNativeInit(nullptr);
+    // The engine destroys the application in its shutdown order, as in the other modes.
+    appNativeInit(nullptr);
     installHost();
-    status = engine::runDesktop(*windowApp, window, absolute(args.script));
-    // The engine has shut down; the game's singletons go now, before the statics.
-    takeNativeApplication().reset();
+    status = engine::runDesktop(takeNativeApplication(), window, absolute(args.script));
     if (status != engine::kDesktopNoWindow || args.backendGiven) return status;
     std::fprintf(stderr, "pellowick: no window could be opened; playing headless instead\n");
     args.backend = options.backend = engine::Backend::Null;

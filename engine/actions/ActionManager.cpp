@@ -73,7 +73,11 @@ void ActionManager::stopEntry(TargetEntry& te, size_t index) {
   e.action->managed_ = false;
   needsSweep_ = true;
   RefPtr<Action> keep = e.action;  // e may move if stop() runs more actions
+  // stop() may stop or add actions, remove nodes or clear the manager: the lists a stop
+  // loop walks are only compacted once the outermost stop has returned.
+  ++stopping_;
   keep->stop();
+  --stopping_;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -90,9 +94,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   assertMainThread();
   TargetEntry* te = find(target);
   if (!te) return;
-  // Index-based: stop() may add actions (and reallocate the vector).
-  const size_t n = te->actions.size();
-  for (size_t i = 0; i < n && i < te->actions.size(); ++i) stopEntry(*te, i);
+  // Index-based: stop() may add actions (and reallocate the vector); those are stopped too.
+  for (size_t i = 0; i < te->actions.size(); ++i) stopEntry(*te, i);
   sweep();
 }
 
@@ -120,8 +123,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
   }
   TargetEntry* te = find(target);
   if (!te) return;
-  const size_t n = te->actions.size();
-  for (size_t i = 0; i < n && i < te->actions.size(); ++i) {
+  for (size_t i = 0; i < te->actions.size(); ++i) {
     if (!te->actions[i].removed && te->actions[i].action->tag() == tag) stopEntry(*te, i);
   }
   sweep();
@@ -184,7 +186,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::sweep() {
-  if (updating_ || !needsSweep_) return;
+  if (updating_ || stopping_ > 0 || !needsSweep_) return;
   needsSweep_ = false;
   // Releasing an action can destroy a node whose destructor calls back into the manager,
   // so the containers are settled before anything is released.
@@ -216,7 +218,7 @@ void ActionManager::sweep() {
 
 void ActionManager::clear() {
   std::vector<std::unique_ptr<TargetEntry>> old;
-  if (updating_) {
+  if (updating_ || stopping_ > 0) {
     // Cannot free the lists being iterated: mark everything and sweep after the loop.
     for (auto& te : targets_)
       for (auto& e : te->actions) {

@@ -55,7 +55,7 @@ class ActionManager {
 
   TargetEntry* find(const Node* target) const;
   Entry* findEntry(Action* action, TargetEntry** owner);
-  // Marks the entry stopped; erased now or, inside update, after the loop.
+  // Marks the entry stopped; erased by the outermost caller's sweep, after any update loop.
   void stopEntry(TargetEntry& te, size_t index);
   void sweep();
 
@@ -63,6 +63,7 @@ class ActionManager {
   std::unordered_map<const Node*, TargetEntry*> index_;
   uint64_t updateSerial_ = 0;
   bool updating_ = false;
+  int stopping_ = 0;  // stop() calls under way; no sweep until they have returned
   bool needsSweep_ = false;
 };
 

@@ -213,14 +213,16 @@ bool DesktopInput::apply(const std::vector<DesktopInputEvent>& events, Engine& e
   return keepGoing;
 }
 
-int runDesktop(Application& app, const EngineOptions& options) { return runDesktop(app, options, ""); }
-
-int runDesktop(Application& app, const EngineOptions& given, const std::string& scriptPath) {
+int runDesktop(std::unique_ptr<Application> app, const EngineOptions& given, const std::string& scriptPath) {
+  if (!app) {
+    log::error("runDesktop: no application");
+    return 1;
+  }
   EngineOptions options = given;
   options.backend = Backend::Window;
   Engine engine(options);
   WindowBackend* window = nullptr;
-  ContextAttributes attributes = app.contextAttributes();  // asked before the view is made
+  ContextAttributes attributes = app->contextAttributes();  // asked before the view is made
   engine.setWindowBackendFactory([&] {
     auto b = std::make_unique<WindowBackend>(attributes, options.windowTitle.c_str());
     window = b.get();
@@ -230,7 +232,7 @@ int runDesktop(Application& app, const EngineOptions& given, const std::string& 
     log::error("runDesktop: no window could be opened");
     return kDesktopNoWindow;
   }
-  if (!engine.launch(app)) {
+  if (!engine.launch(std::move(app))) {
     log::error("runDesktop: the application failed to launch");
     return 1;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop entry: a window, real time, SDL input mapped to the engine's touches, keys and
 // mouse events, SDL2_mixer audio (the null audio when no device opens).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ constexpr int kDesktopNoWindow = 10;
 
 // Window mode: launch, loop until the window closes (background step first), shut down.
 // With a script, its commands play in the window at 1/60 s a frame (screenshots included).
-int runDesktop(Application& app, const EngineOptions& options);
-int runDesktop(Application& app, const EngineOptions& options, const std::string& scriptPath);
+// The engine owns the application and destroys it in its shutdown order, as in the other
+// modes: after the scenes, before the settings are flushed and closed and the director is
+// cleared. Not launched (no window), it is destroyed before this returns.
+int runDesktop(std::unique_ptr<Application> app, const EngineOptions& options,
+               const std::string& scriptPath = "");
 
 }  // namespace engine

@@ -38,6 +38,22 @@ bool WindowBackend::start(const EngineOptions& options) {
     stop();
     return false;
   }
+  int w = std::max(1, static_cast<int>(options.frameSize.width));
+  int h = std::max(1, static_cast<int>(options.frameSize.height));
+  if (driver && !std::strcmp(driver, "dummy")) {
+    // Asked for by name (tests of the window's loop and teardown): SDL's dummy driver has
+    // no OpenGL, so the window draws on the null device.
+    window_ = SDL_CreateWindow(title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    if (!window_) {
+      log::error("WindowBackend: cannot open a window: %s", SDL_GetError());
+      stop();
+      return false;
+    }
+    drawing_ = false;
+    log::info("WindowBackend: SDL's dummy video driver, nothing is drawn");
+    Director::instance().setView(View::createHeadless(Size(static_cast<float>(w), static_cast<float>(h))));
+    return true;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -50,8 +66,6 @@ bool WindowBackend::start(const EngineOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attributes_.samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::max(0, attributes_.samples));
-  int w = std::max(1, static_cast<int>(options.frameSize.width));
-  int h = std::max(1, static_cast<int>(options.frameSize.height));
   window_ = SDL_CreateWindow(title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -59,6 +73,7 @@ bool WindowBackend::start(const EngineOptions& options) {
     stop();
     return false;
   }
+  drawing_ = true;
   if (!makeContext()) {
     stop();
     return false;
@@ -108,7 +123,7 @@ void WindowBackend::stop() {
 }
 
 void WindowBackend::recreateRenderer() {
-  if (!window_) return;
+  if (!window_ || !drawing_) return;
   destroyContext();
   if (!makeContext()) {
     log::error("WindowBackend: the renderer could not be rebuilt; drawing on the null device");

@@ -1,6 +1,7 @@
 #pragma once
 // OpenGL ES 2 in an SDL2 window: the context comes from EGL (so it links against
-// libGLESv2), with the application's attributes; vsync when the driver allows it.
+// libGLESv2), with the application's attributes; vsync when the driver allows it. On SDL's
+// dummy video driver, asked for by name, a window without drawing (loop and teardown tests).
 #include <cstdint>
 
 #include "engine/app/Application.h"
@@ -40,6 +41,7 @@ class WindowBackend : public BackendDriver {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  bool drawing_ = false;  // has OpenGL (SDL's dummy driver has none)
   bool sdlStarted_ = false;
 };
 

@@ -17,9 +17,12 @@ void once(const std::string& key, const char* fmt, ...) __attribute__((format(pr
 void resetOnce();
 
 // Receives every line after it is formatted (the test kit captures lines with it).
-// Returns an id for removeSink.
+// Returns an id for removeSink. Sinks are called on the logging thread, outside the log's
+// lock, so a sink may log.
 using Sink = std::function<void(Level, const std::string&)>;
 int addSink(Sink sink);
+// Once it returns the sink is never called again: calls under way on other threads are
+// waited for (a sink may remove itself from its own call).
 void removeSink(int id);
 // Stops writing to stderr while false (sinks still receive lines).
 void setStderrEnabled(bool enabled);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,6 +193,7 @@ bool Files::writeAtomic(const void* data, size_t size, const std::string& target
     log::error("atomic write: bad target path \"%s\"", target.c_str());
     return false;
   }
+  std::lock_guard<std::mutex> turn(writeLocks_[std::hash<std::string>()(target) % writeLocks_.size()]);
   const std::string tmp = target + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading content through search paths and writing the player's files atomically.
 // Any thread (internally locked).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -29,7 +30,8 @@ class Files {
   std::optional<std::vector<uint8_t>> readData(const std::string& name) const;
 
   // Writes "<fullPath>.tmp" in the same folder and renames it over the target, so a killed
-  // process leaves the old or the new file, never a torn one. durable also syncs the
+  // process leaves the old or the new file, never a torn one. Any thread: writes of one
+  // path run one after another, the last one to finish is kept. durable also syncs the
   // temporary file before the rename and the folder after it (survives a power loss).
   // false on any failure, with the old file left in place.
   bool writeStringAtomic(const std::string& content, const std::string& fullPath,
@@ -52,6 +54,9 @@ class Files {
   bool writeAtomic(const void* data, size_t size, const std::string& fullPath, bool durable) const;
 
   mutable std::mutex mutex_;
+  // Atomic writes of one path share "<path>.tmp", so they take turns: a lock per path,
+  // hashed into a few stripes (writes of two paths seldom wait for each other).
+  mutable std::array<std::mutex, 16> writeLocks_;
   std::vector<std::string> searchPaths_;
   mutable std::map<std::string, std::string> found_;
   std::string writable_;

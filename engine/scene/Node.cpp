@@ -120,7 +120,8 @@ void Node::removeAllChildren(bool cleanup) {
 
 void Node::detachChild(Node* child, bool cleanup) {
   RefPtr<Node> hold(child);
-  if (child->running_) {
+  // A node whose own exit hook removes it is already on its way out: exit it once.
+  if (child->running_ && !child->exiting_) {
     child->onExitTransitionDidStart();
     child->onExit();
   }
@@ -306,10 +307,14 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+  if (exiting_) return;
+  // The hook still sees the node running; a removal it makes must not exit it again.
+  exiting_ = true;
   if (onExitCallback_) onExitCallback_();
   running_ = false;
   transitionFinished_ = false;
   forEachChildStillAttached(this, children_, [](Node* c) { c->onExit(); });
+  exiting_ = false;
 }
 
 void Node::cleanup() {

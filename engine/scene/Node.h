@@ -183,6 +183,7 @@ class Node : public Ref {
   RefPtr<Ref> shaderState_;  // a ShaderState (complete only in render/)
 
   bool running_ = false;
+  bool exiting_ = false;  // inside onExit: a removal made by the hook does not exit it again
   bool transitionFinished_ = false;
   bool paused_ = false;
   std::function<void()> onEnterCallback_;

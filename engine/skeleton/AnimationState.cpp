@@ -90,8 +90,20 @@ RefPtr<TrackEntry> AnimationState::addAnimation(int index, const std::string& na
   if (!t->current) return start(*t, index, anim, loop);
   auto e = RefPtr<TrackEntry>::adopt(new TrackEntry(data_.get(), anim, index, loop));
   e->delay_ = std::isfinite(delay) ? delay : 0;
+  e->due_ = dueAfter(t->queue.empty() ? *t->current : *t->queue.back(), e->delay_);
   t->queue.push_back(e);
   return e;
+}
+
+double AnimationState::dueAfter(const TrackEntry& last, float delay) {
+  // Fixed now, in the track time of the entry it follows: time that entry ran up before
+  // this call never carries into the new one.
+  const double now = last.time_;  // 0 for an entry still queued
+  if (delay > 0) return std::max(now, double(delay));
+  const double d = last.animation_->duration();
+  double end = now;  // a zero-length animation ends on every update
+  if (d > 0) end = last.loop_ ? d * (std::floor((now + kEpsilon) / d) + 1) : std::max(d, now);
+  return std::max(now, end + delay);
 }
 
 void AnimationState::clearTrack(int index) {
@@ -138,7 +150,7 @@ void AnimationState::update(float dt) {
     checkComplete(*e, previous);
     while (!t.queue.empty()) {
       TrackEntry& next = *t.queue.front();
-      double due = next.delay_ > 0 ? next.delay_ : std::max(0.0, e->animation_->duration() + double(next.delay_));
+      const double due = next.due_;
       if (e->time_ + kEpsilon < due) break;
       RefPtr<TrackEntry> n = t.queue.front();
       t.queue.pop_front();

@@ -45,6 +45,7 @@ class TrackEntry : public Ref {
   bool loop_;
   double time_ = 0;
   float delay_ = 0;
+  double due_ = 0;  // queued: the previous entry's track time at which this one takes over
   bool current_ = false;
   bool completed_ = false;  // non-looping: its one complete event has been sent
   TrackListener complete_;
@@ -63,9 +64,10 @@ class AnimationState {
   // Replaces the track's entry at once (the old one gets its end event) and drops what was
   // queued. Null (logged) when there is no such animation.
   RefPtr<TrackEntry> setAnimation(int track, const std::string& name, bool loop);
-  // Queues after the current entry: it takes over when the current entry's track time
-  // reaches delay (delay > 0) or its duration + delay (delay <= 0). Starts at once when the
-  // track is empty.
+  // Queues after the last entry of the track: it takes over when that entry's track time
+  // reaches delay (delay > 0), or the end of its animation + delay (delay <= 0): its
+  // duration, or the next loop end when it loops. Never before the time it has run up now:
+  // only the time after this call carries over. Starts at once when the track is empty.
   RefPtr<TrackEntry> addAnimation(int track, const std::string& name, bool loop, float delay);
   void clearTrack(int track);
   void clearTracks();
@@ -96,6 +98,7 @@ class AnimationState {
   Track* track(int index, bool create);
   const Animation* find(const std::string& name, int track) const;
   RefPtr<TrackEntry> start(Track& t, int index, const Animation* anim, bool loop);
+  static double dueAfter(const TrackEntry& last, float delay);
   void endCurrent(Track& t);
   void checkComplete(TrackEntry& e, double previous);
   void apply();

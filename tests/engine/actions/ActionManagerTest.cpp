@@ -313,6 +313,120 @@ TEST(ActionManager, AnActionReleasedByTheManagerMayDestroyItsCapturedNode) {
   h.step();
 }
 
+// An action whose stop() runs the given code first, as a game action that stops its partner
+// or removes its node.
+class StopHook : public IntervalAction {
+ public:
+  static StopHook* create(std::function<void()> onStop) { return engine::create<StopHook>(std::move(onStop)); }
+  bool init(std::function<void()> onStop) {
+    onStop_ = std::move(onStop);
+    return initWithDuration(10);
+  }
+  void stop() override {
+    if (auto fn = std::move(onStop_)) fn();
+    IntervalAction::stop();
+  }
+  StopHook* clone() const override { return create(onStop_); }
+  StopHook* reverse() const override { return clone(); }
+
+ private:
+  std::function<void()> onStop_;
+};
+
+// A panel that fades in whenever it is shown, including by Blink::stop restoring it.
+class FadingPanel : public Node {
+ public:
+  static FadingPanel* create() { return engine::create<FadingPanel>(); }
+  void setVisible(bool visible) override {
+    Node::setVisible(visible);
+    if (visible) runAction(FadeIn::create(0.2f));
+  }
+};
+
+TEST(ActionManager, StopLoopsStopEveryActionWhateverTheStopsDo) {
+  struct Row {
+    const char* name;
+    // Runs the actions on node and stops them; left: what still runs afterwards.
+    std::function<void(Node* node)> run;
+    size_t left;
+    bool detached;
+  };
+  const Row rows[] = {
+      {"stop() stops its partner during stopAllActions",
+       [](Node* n) {
+         Action* partner = Delay::create(10);
+         n->runAction(StopHook::create([n, partner] { n->stopAction(partner); }));
+         n->runAction(partner);
+         n->runAction(Delay::create(10));
+         n->stopAllActions();
+       },
+       0, false},
+      {"stop() stops its partner, then removes the node",
+       [](Node* n) {
+         Action* partner = Delay::create(10);
+         n->runAction(StopHook::create([n, partner] {
+           n->stopAction(partner);
+           n->removeFromParent();
+         }));
+         n->runAction(partner);
+         n->runAction(Delay::create(10));
+         n->stopAllActions();
+       },
+       0, true},
+      {"removal with clean-up, a stop() restarting a fade",
+       [](Node* n) {
+         auto* panel = FadingPanel::create();
+         n->addChild(panel);
+         panel->runAction(Blink::create(1, 2));
+         panel->removeFromParent(true);
+         EXPECT_EQ(panel->runningActionCount(), 0u) << "clean-up stops what a stop started";
+       },
+       0, false},
+      {"stopActionsWithTag, a stop() stopping a tagged partner",
+       [](Node* n) {
+         Action* partner = tagged(Delay::create(10), 5);
+         n->runAction(tagged(StopHook::create([n, partner] { n->stopAction(partner); }), 5));
+         n->runAction(partner);
+         n->runAction(tagged(Delay::create(10), 5));
+         n->runAction(Delay::create(10));  // untagged: stays
+         n->stopActionsWithTag(5);
+         EXPECT_EQ(n->actionWithTag(5), nullptr);
+       },
+       1, false},
+      {"stopActionWithTag, a stop() stopping its partner and removing the node",
+       [](Node* n) {
+         Action* partner = Delay::create(10);
+         n->runAction(tagged(StopHook::create([n, partner] {
+           n->stopAction(partner);
+           n->removeFromParent();
+         }), 5));
+         n->runAction(partner);
+         n->stopActionWithTag(5);
+       },
+       0, true},
+      {"stop() clearing the manager",
+       [](Node* n) {
+         n->runAction(StopHook::create([] { Director::instance().actions().clear(); }));
+         n->runAction(Delay::create(10));
+         n->stopAllActions();
+       },
+       0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    Node* root = Node::create();
+    RefPtr<Node> node = Node::create();
+    root->addChild(node);
+    h.show(root);
+    row.run(node.get());
+    EXPECT_EQ(node->runningActionCount(), row.left);
+    EXPECT_EQ(node->parent() == nullptr, row.detached);
+    h.step(3);
+    EXPECT_EQ(node->runningActionCount(), row.left);
+  }
+}
+
 TEST(ActionManager, ClearDropsEverythingWithoutStopping) {
   Harness h;
   Node* node = Node::create();

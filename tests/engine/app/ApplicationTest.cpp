@@ -1,16 +1,21 @@
 // Application base: background/foreground pairs with the settings flush, shutdown order.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/app/Desktop.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -132,14 +137,18 @@ struct PooledNode : Node {
 struct PoolingApp : Application {
   std::vector<std::string>* log;
   RefPtr<Node> pooled;
+  Scene* scene = nullptr;
   explicit PoolingApp(std::vector<std::string>* l) : log(l) {}
   ~PoolingApp() override {
     log->push_back("~app");
+    // The pools' nodes still reach the director's managers and view while they go.
+    if (!Director::instance().view()) log->push_back("(director cleared)");
     // written without a flush: the engine's shutdown flush comes after this destructor
     Settings::instance().setString("farewell", "saved");
   }
   bool launch() override {
     auto* scene = new LoggedScene;
+    this->scene = scene;
     scene->init();
     scene->autorelease();
     scene->log = log;
@@ -177,6 +186,82 @@ TEST(Application, ShutdownOrderScenesThenAppThenSettings) {
     EXPECT_EQ(Director::instance().runningScene(), nullptr);
   }
   EXPECT_EQ(log, (std::vector<std::string>{"~scene", "~app", "~pooled node"}));
+}
+
+namespace {
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Closes the window from inside the loop, as the window manager's close button does.
+struct ClosingApp : PoolingApp {
+  using PoolingApp::PoolingApp;
+  bool launch() override {
+    PoolingApp::launch();
+    scene->scheduleOnce([](float) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }, 0.05f, "close");
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(Application, OneShutdownOrderInEveryMode) {
+  // SDL's dummy video driver gives the window mode its loop and teardown without a display.
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  enum class Mode { Headless, WindowScript, WindowClosed };
+  const std::pair<Mode, const char*> modes[] = {{Mode::Headless, "headless, shut down by the caller"},
+                                                {Mode::WindowScript, "window, a script's quit"},
+                                                {Mode::WindowClosed, "window, closed in the loop"}};
+  for (const auto& [mode, name] : modes) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> log;
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    EngineOptions options;
+    options.writablePath = dir.path();
+    options.frameSize = Size(320, 180);
+    int status = 0;
+    switch (mode) {
+      case Mode::Headless: {
+        Engine engine(options);
+        ASSERT_TRUE(engine.launch(std::make_unique<PoolingApp>(&log)));
+        engine.step(1.0 / 60);
+        engine.background();
+        engine.shutdown();
+        break;
+      }
+      case Mode::WindowScript: {
+        const std::string script = dir.path() + "quit.txt";
+        ASSERT_TRUE(Files::instance().writeStringAtomic("wait 0.1\nquit\n", script));
+        status = runDesktop(std::make_unique<PoolingApp>(&log), options, script);
+        break;
+      }
+      case Mode::WindowClosed: status = runDesktop(std::make_unique<ClosingApp>(&log), options); break;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"~scene", "~app", "~pooled node"}));
+    EXPECT_EQ(storedValue(dir.path() + "settings.db", "farewell"), std::optional<std::string>("saved"))
+        << "a value written in the application's teardown reaches the store";
+  }
 }
 
 TEST(Engine, UnavailableBackendFailsToStartWithALogLine) {

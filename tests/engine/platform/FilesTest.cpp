@@ -209,4 +209,32 @@ TEST_F(FilesTest, ConcurrentReadersWritersAndPathChanges) {
   EXPECT_EQ(badReads, 0);
 }
 
+TEST_F(FilesTest, TwoThreadsWritingOnePathBothSucceedAndLeaveOneWholeWrite) {
+  // A save from the host thread racing one from the main thread, as many times as it takes
+  // for the two writes to overlap.
+  Files& f = Files::instance();
+  const std::string target = dir / "state.json";
+  const std::string contents[2] = {std::string(150000, 'a'), std::string(170000, 'b')};
+  int wrong = 0, failed = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> ready{0};
+    bool ok[2] = {false, false};
+    auto write = [&](int i) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      ok[i] = f.writeStringAtomic(contents[i], target);
+    };
+    std::thread first(write, 0), second(write, 1);
+    first.join();
+    second.join();
+    failed += !ok[0] + !ok[1];
+    std::string back;
+    ASSERT_TRUE(readRaw(target, back));
+    if (back != contents[0] && back != contents[1]) ++wrong;  // torn
+  }
+  EXPECT_EQ(failed, 0) << "neither write fails because of the other";
+  EXPECT_EQ(wrong, 0) << "the file always holds one whole write";
+  EXPECT_FALSE(pathExists(target + ".tmp"));
+}
+
 }  // namespace

@@ -134,6 +134,42 @@ TEST(NodeLife, ASiblingRemovedByAnEnterOrExitHookIsNotEnteredOrExitedAgain) {
   }
 }
 
+TEST(NodeLife, AnExitHookThatRemovesItsOwnNodeExitsItOnce) {
+  enum class Trigger { OwnRemoval, ParentRemoval, SceneReplace };
+  const std::pair<Trigger, const char*> cases[] = {{Trigger::OwnRemoval, "its own removal"},
+                                                   {Trigger::ParentRemoval, "its parent's removal"},
+                                                   {Trigger::SceneReplace, "a scene replace"}};
+  for (const auto& [trigger, name] : cases) {
+    SCOPED_TRACE(name);
+    Harness h;
+    Scene* scene = h.show();
+    RefPtr<Node> parent(named("parent"));
+    RefPtr<Node> node(named("node"));
+    Node* child = named("child");
+    scene->addChild(parent.get());
+    parent->addChild(node.get());
+    node->addChild(child);
+    int exits = 0, childExits = 0;
+    node->setOnExitCallback([&] {
+      ++exits;
+      node->removeFromParent(true);
+    });
+    child->setOnExitCallback([&] { ++childExits; });
+    switch (trigger) {
+      case Trigger::OwnRemoval: node->removeFromParent(); break;
+      case Trigger::ParentRemoval: parent->removeFromParent(); break;
+      case Trigger::SceneReplace: Director::instance().replaceScene(Scene::create()); break;
+    }
+    h.step();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(childExits, 1);
+    EXPECT_EQ(node->parent(), nullptr);
+    EXPECT_FALSE(node->isRunning());
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_TRUE(parent->children().empty());
+  }
+}
+
 TEST(NodeLookup, ChildNeverSearchesDeeperButFindDescendantDoes) {
   Harness h;
   RefPtr<Node> root = buildTree(R"({"name":"root","children":[

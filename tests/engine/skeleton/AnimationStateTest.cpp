@@ -105,6 +105,45 @@ TEST(AnimationState, CompletionTable) {
        },
        100, nullptr,
        {"45 one end entry", "45 one end state", "75 half complete entry", "75 half complete state"}},
+      // Queued after the current entry ran past its end: only time after queueing carries over.
+      {"addAnimation after a finished non-looping entry starts from its beginning",
+       [](Rig& r) { r.watch(r.state.setAnimation(0, "half", false)); }, 200,
+       [](Rig& r, int f) {
+         if (f == 120) r.watch(r.state.addAnimation(0, "one", false, 0));
+       },
+       {"30 half complete entry", "30 half complete state", "121 half end entry", "121 half end state",
+        "180 one complete entry", "180 one complete state"}},
+      {"addAnimation after a looping entry waits for the next loop end",
+       [](Rig& r) { r.watch(r.state.setAnimation(0, "half", true)); }, 130,
+       [](Rig& r, int f) {
+         if (f == 40) r.watch(r.state.addAnimation(0, "one", false, 0));
+       },
+       {"30 half complete entry", "30 half complete state", "60 half complete entry", "60 half complete state",
+        "60 half end entry", "60 half end state", "120 one complete entry", "120 one complete state"}},
+      {"addAnimation with a negative delay after a finished entry starts from its beginning",
+       [](Rig& r) { r.watch(r.state.setAnimation(0, "half", false)); }, 130,
+       [](Rig& r, int f) {
+         if (f == 60) r.watch(r.state.addAnimation(0, "one", false, -0.25f));
+       },
+       {"30 half complete entry", "30 half complete state", "61 half end entry", "61 half end state",
+        "120 one complete entry", "120 one complete state"}},
+      {"addAnimation with a delay already passed starts from its beginning",
+       [](Rig& r) { r.watch(r.state.setAnimation(0, "half", true)); }, 110,
+       [](Rig& r, int f) {
+         if (f == 40) r.watch(r.state.addAnimation(0, "one", false, 0.3f));
+       },
+       {"30 half complete entry", "30 half complete state", "41 half end entry", "41 half end state",
+        "100 one complete entry", "100 one complete state"}},
+      {"addAnimation behind a queued looping entry follows its first loop",
+       [](Rig& r) { r.watch(r.state.setAnimation(0, "half", false)); }, 150,
+       [](Rig& r, int f) {
+         if (f != 60) return;
+         r.watch(r.state.addAnimation(0, "half", true, 0));
+         r.watch(r.state.addAnimation(0, "one", false, 0));
+       },
+       {"30 half complete entry", "30 half complete state", "61 half end entry", "61 half end state",
+        "90 half complete entry", "90 half complete state", "90 half end entry", "90 half end state",
+        "150 one complete entry", "150 one complete state"}},
       {"addAnimation on an empty track starts at once",
        [](Rig& r) { r.watch(r.state.addAnimation(0, "half", false, 5)); }, 40, nullptr,
        {"30 half complete entry", "30 half complete state"}},
