@@ -4,6 +4,7 @@
 # Exits non-zero when a target finds a crash; the input is kept under the build folder.
 set -euo pipefail
 seconds=${1:?usage: tools/fuzz-all.sh SECONDS}
+# shellcheck source=tools/fuzz-lib.sh
 source "$(dirname "$0")/fuzz-lib.sh"
 
 fuzz_configure

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by tools/fuzz.sh and tools/fuzz-all.sh (sourced): the clang build folder and one
 # bounded run of a target. Seeds come from fuzz/corpus/NAME/ and from the packaged files that
 # fuzz/corpus/NAME.packaged names (one glob a line, from the repository root), copied into

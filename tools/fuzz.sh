@@ -6,6 +6,7 @@
 set -euo pipefail
 name=${1:?usage: tools/fuzz.sh NAME SECONDS}
 seconds=${2:?usage: tools/fuzz.sh NAME SECONDS}
+# shellcheck source=tools/fuzz-lib.sh
 source "$(dirname "$0")/fuzz-lib.sh"
 
 if [[ ! -f "$root/fuzz/$name.cpp" ]]; then
