@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/Random.h"
+#include "engine/platform/Clock.h"
 
 namespace pro {
 namespace {
@@ -20,7 +21,9 @@ constexpr uint64_t kInc = 1442695040888963407ULL;
 
 void Math::seed(uint32_t s) { gState.store(static_cast<uint64_t>(s) * kMul + kInc); }
 
-void Math::randomize() { seed(engine::random::clockSeed()); }
+void Math::randomize() {
+  seed(engine::random::runSeedOr(static_cast<uint32_t>(engine::unixTime())));
+}
 
 int Math::rand() {
   uint64_t cur = gState.load(std::memory_order_relaxed);

@@ -47,6 +47,7 @@ bool Engine::start() {
   if (options_.backend != Backend::Window) {
     clock_ = std::make_unique<FakeClock>(options_.startUnixTime);
     Clock::setInstance(clock_.get());
+    log::info("Engine: the fake clock starts at %lld", static_cast<long long>(options_.startUnixTime));
   } else {
     Clock::setInstance(nullptr);
   }

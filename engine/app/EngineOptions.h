@@ -19,7 +19,7 @@ struct EngineOptions {
   std::vector<std::string> moreContentRoots;  // searched after contentRoot, in order
   std::string writablePath;  // empty: the platform default
   // 0: from the clock. Any other value also stands in for the clock wherever the game
-  // reseeds a generator from it (random::clockSeed()).
+  // reseeds a generator from it (random::runSeedOr()).
   uint32_t seed = 0;
   std::string windowTitle = "pellowick";  // window mode only
   // Null and offscreen modes run on a fake clock starting here.

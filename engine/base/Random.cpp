@@ -3,8 +3,6 @@
 #include <atomic>
 #include <random>
 
-#include "engine/platform/Clock.h"
-
 namespace engine {
 namespace random {
 namespace {
@@ -26,9 +24,9 @@ double unit() { return next() / 4294967296.0; }
 
 void setRunSeed(uint32_t s) { gRunSeed.store(s); }
 uint32_t runSeed() { return gRunSeed.load(); }
-uint32_t clockSeed() {
+uint32_t runSeedOr(uint32_t clockValue) {
   uint32_t fixed = gRunSeed.load();
-  return fixed != 0 ? fixed : static_cast<uint32_t>(unixTime());
+  return fixed != 0 ? fixed : clockValue;
 }
 
 }  // namespace random

@@ -18,8 +18,8 @@ double unit();
 void setRunSeed(uint32_t s);
 uint32_t runSeed();
 // What a generator that reseeds "from the clock" takes: the run's seed when one is fixed,
-// else the engine clock's whole seconds. Any thread.
-uint32_t clockSeed();
+// else the clock's value it was given. Any thread.
+uint32_t runSeedOr(uint32_t clockValue);
 
 }  // namespace random
 }  // namespace engine

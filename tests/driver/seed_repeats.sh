@@ -2,9 +2,9 @@
 # Plays one script three times: twice with --seed 1, once with --seed 2, and compares the
 # draws each run logged (the splash's jump and the generators' next values).
 # Usage: seed_repeats.sh PELLOWICK DATA_ROOT SCRIPT
-game=$1 root=$2 script=$3
+game=${1:?} root=${2:?} script=${3:?}
 draws() {
-  rm -rf "$root/$1"
+  rm -rf "${root:?}/${1:?}"
   "$game" --headless --seed "$2" --data-dir "$root/$1" --script "$script" >"$root/$1.log" 2>&1 || {
     echo "run $1 failed"; cat "$root/$1.log"; exit 1; }
   grep -E 'the bar jumps|next draws' "$root/$1.log" | sed 's/^.*\] //'
