@@ -9,6 +9,7 @@ namespace layertest {
 void LayerTest::SetUp() {
   GameState::reset();
   h = std::make_unique<engine::Harness>();
+  scene = std::make_unique<BareMatchScene>();
   engine::Files::instance().addSearchPath(PW_RESOURCES_DIR);
 }
 
@@ -19,7 +20,7 @@ bool LayerTest::build(const std::vector<BoardDraft>& boards, const std::string& 
   level = std::make_unique<Level>();
   const std::string text = levelJson(draft);
   level->initFromText(1, text.data(), text.size());
-  layer = MatchGameLayer::create(level.get(), &scene);
+  layer = MatchGameLayer::create(level.get(), scene.get());
   return layer != nullptr;
 }
 
@@ -37,6 +38,7 @@ void LayerTest::TearDown() {
   h->step();
   delete SpawnManager::peekInstance();
   level.reset();
+  scene.reset();
   h.reset();
   GameState::reset();
 }

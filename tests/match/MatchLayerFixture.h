@@ -102,7 +102,8 @@ class LayerTest : public ::testing::Test {
 
   std::unique_ptr<engine::Harness> h;
   std::unique_ptr<Level> level;
-  BareMatchScene scene;
+  // Made after the engine, as its HUD node needs one.
+  std::unique_ptr<BareMatchScene> scene;
   engine::RefPtr<MatchGameLayer> layer;
 };
 

@@ -54,6 +54,7 @@ class MatchLayerShot : public ::testing::Test {
     o.backend = engine::Backend::Offscreen;
     o.contentRoot = content;
     h = std::make_unique<engine::Harness>(o);
+    scene = std::make_unique<BareMatchScene>();
     engine::Files::instance().addSearchPath(PW_RESOURCES_DIR);
     for (const char* sheet : {"images/plist/img_candy.plist", "images/plist/img_effect.plist",
                               "images/plist/img_tex_map.plist"})
@@ -66,6 +67,7 @@ class MatchLayerShot : public ::testing::Test {
     if (h) h->step();
     delete SpawnManager::peekInstance();
     level.reset();
+    scene.reset();
     h.reset();
     GameState::reset();
   }
@@ -75,11 +77,11 @@ class MatchLayerShot : public ::testing::Test {
     level = std::make_unique<Level>();
     rapidjson::Value none;
     ASSERT_TRUE(level->init(number, none)) << number;
-    layer = MatchGameLayer::create(level.get(), &scene);
+    layer = MatchGameLayer::create(level.get(), scene.get());
     ASSERT_NE(layer.get(), nullptr);
     layer->setPosition(gMatchCenterPos);
     engine::Scene* s = h->show(layer.get());
-    s->addChild(scene._hud.get(), 1);
+    s->addChild(scene->_hud.get(), 1);
     bool started = false;
     layer->startLevel([&started] { started = true; });
     ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
@@ -96,7 +98,8 @@ class MatchLayerShot : public ::testing::Test {
   std::string content;
   std::unique_ptr<engine::Harness> h;
   std::unique_ptr<Level> level;
-  BareMatchScene scene;
+  // Made after the engine, as its HUD node needs one.
+  std::unique_ptr<BareMatchScene> scene;
   engine::RefPtr<MatchGameLayer> layer;
 };
 

@@ -102,7 +102,11 @@ Board::~Board() {
   auto giveBack = [spawn](CandySprite* p) {
     if (!p) return;
     p->removeFromParent();
-    if (spawn) spawn->returnCandySprite(p);
+    // Without a factory there is no pool to hand the grid's reference to.
+    if (spawn)
+      spawn->returnCandySprite(p);
+    else
+      p->release();
   };
   for (int r = 0; r < kBoardRows; ++r)
     for (int c = 0; c < kBoardCols; ++c) {

@@ -672,6 +672,8 @@ void MatchGameLayer::showScoreLabel(int score, engine::Vec2 position, CandyColor
   label->setOpacity(255);
   if (c >= 0 && c < kCandyColorCount) label->setColor(gCandyColors[c]);
   _scoreLayer->addChild(label);
+  // The layer holds it while it floats; the pool gets a reference of its own back.
+  label->release();
   SpawnManager* spawn = _spawnManager;
   label->runAction(engine::Sequence::create(
       engine::Spawn::create(
@@ -681,7 +683,6 @@ void MatchGameLayer::showScoreLabel(int score, engine::Vec2 position, CandyColor
         label->retain();
         label->removeFromParent();
         spawn->returnScoreLabel(label);
-        label->release();
       })));
 }
 
