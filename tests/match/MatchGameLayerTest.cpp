@@ -236,4 +236,137 @@ TEST_F(LayerSteps, BoostersWaitForSelectionAndForTheLastOneToEnd) {
   EXPECT_FALSE(layer->useBooster(1, nullptr, nullptr, nullptr)) << "one still running";
 }
 
+// Stands in for the specials a tap sets off, which land with their own classes.
+class TapPiece : public CandySprite {
+ public:
+  bool isMovable() const override { return true; }
+  bool isSinglyExplodable() const override { return true; }
+};
+
+TEST_F(LayerSteps, ASecondTapOnTheSamePieceSetsItOffAndAnotherPieceStartsOver) {
+  start(asciiBoard({"###"}, {"..."}));
+  auto place = [&](int column) {
+    TapPiece* p = engine::create<TapPiece>();
+    p->retain();
+    p->initWithKind(CandyKind(CandyType::Color, static_cast<CandyColor>(1)), board());
+    layer->addChildCandy(0, column, p, board());
+    board()->setCandy(0, column, p);
+    return p;
+  };
+  TapPiece* a = place(0);
+  TapPiece* b = place(2);
+  auto tap = [&](int column) {
+    ASSERT_TRUE(layer->touchBegan(centreOf(0, column)));
+    layer->touchEnded(centreOf(0, column));
+  };
+  tap(0);
+  EXPECT_EQ(layer->_tappedCandy, a);
+  EXPECT_FALSE(steps->called("single"));
+  tap(2);
+  EXPECT_EQ(layer->_tappedCandy, b) << "another piece starts over";
+  tap(0);
+  EXPECT_FALSE(steps->called("single"));
+  tap(0);
+  EXPECT_TRUE(steps->called("single"));
+  EXPECT_TRUE(steps->called("afterAction"));
+  EXPECT_TRUE(layer->_newTurnPending);
+}
+
+TEST_F(MatchLayer, ACsbEffectPlaysItsWholeTimelineOnceAndGoes) {
+  ASSERT_TRUE(build({asciiBoard({"###"})}));
+  h->show(layer.get());
+  int ended = 0;
+  engine::Node* created = nullptr;
+  engine::Node* node = layer->showEffect(
+      "effect/drop_out.csb", [&](engine::Node* n) { created = n; }, nullptr, {10, 20}, 90, 2,
+      [&](engine::Node*) { ++ended; }, 3);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(created, node);
+  EXPECT_EQ(node->parent(), layer->_effectLayer);
+  EXPECT_EQ(node->localZOrder(), 3);
+  EXPECT_FLOAT_EQ(node->scale(), layer->getCandyScale() * 2);
+  EXPECT_FLOAT_EQ(node->rotation(), 90);
+  h->advance(0.5);
+  EXPECT_EQ(ended, 0);
+  h->advance(1.0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(layer->_effectLayer->childCount(), 0u);
+}
+
+TEST_F(MatchLayer, OneBoardOpensAfterHalfASecondAndTheGoalComesAfterTheLongestFade) {
+  ASSERT_TRUE(build({asciiBoard({"###", "###", "###"})}));
+  h->show(layer.get());
+  bool started = false;
+  layer->startLevel([&] { started = true; });
+  CandySprite* corner = board()->getCandy(0, 0);
+  h->advance(0.45);
+  EXPECT_FALSE(corner->isVisible()) << "still waiting";
+  // The corner is two rings out: 0.5 s wait, 2 x 0.15 s ring delay, 0.5 s fade.
+  h->advance(0.5 + 2 * Cell::kFadeInStep - 0.45 + 0.1);
+  EXPECT_TRUE(corner->isVisible());
+  EXPECT_EQ(scene->_goalsShown, 0);
+  h->advance(0.5);
+  EXPECT_EQ(scene->_goalsShown, 1);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(layer->_freshBoard);
+  h->step();
+  EXPECT_EQ(layer->_playState, MatchGameLayer::Playing) << "an update after the goal gives the start items";
+  EXPECT_TRUE(layer->_startItemsApplied);
+}
+
+TEST_F(MatchLayer, SeveralBoardsOpenWithAPanFromTheLastBackToTheFirst) {
+  BoardDraft first = asciiBoard({"###"});
+  first.link = 1;
+  ASSERT_TRUE(build({first, asciiBoard({"###"})}));
+  h->show(layer.get());
+  layer->startLevel(nullptr);
+  Board* a = layer->_boards[0];
+  Board* b = layer->_boards[1];
+  h->step();
+  EXPECT_EQ(layer->_boardNode->position(), -layer->getBoardCenterPos(b)) << "starts on the last board";
+  EXPECT_TRUE(b->getCell(0, 0)->_nodes[0]->isVisible()) << "shown for the pan";
+  const float pan = 12 * layer->getCellSize().height / MatchGameLayer::kOpeningPanSpeed;
+  h->advance(0.95);
+  EXPECT_EQ(layer->_boardNode->position(), -layer->getBoardCenterPos(b)) << "waits 1 s";
+  h->advance(0.05 + pan + 0.05);
+  EXPECT_EQ(layer->_boardNode->position(), -layer->getBoardCenterPos(a));
+  EXPECT_TRUE(b->getCell(0, 0)->_nodes[0]->isVisible()) << "0.5 s after the pan";
+  h->advance(0.5);
+  EXPECT_FALSE(b->getCell(0, 0)->_nodes[0]->isVisible()) << "hidden once the first board fades in";
+  EXPECT_EQ(scene->_goalsShown, 0);
+  h->advance(2.0);
+  EXPECT_EQ(scene->_goalsShown, 1);
+}
+
+TEST_F(MatchLayer, ChangeBoardPansToTheNextAndSwitchesItsCellsAndSources) {
+  BoardDraft first = asciiBoard({"###", "###"});
+  first.link = 1;
+  ASSERT_TRUE(build({first, asciiBoard({"####", "####"})}));
+  ASSERT_EQ(layer->_boards[0]->_nextBoard, layer->_boards[1]);
+  h->show(layer.get());
+  layer->unscheduleUpdate();
+  Board* a = layer->_boards[0];
+  Board* b = layer->_boards[1];
+  layer->setCurBoard(a, 0);
+  layer->enableBoard(a, true);
+  EXPECT_EQ(layer->_candySources.size(), 3) << "one source per entry of the top row";
+  ASSERT_TRUE(layer->changeBoard());
+  EXPECT_EQ(a->_busyCount, 1);
+  h->advance(1.0);
+  EXPECT_EQ(layer->_curBoard, a);
+  const engine::Vec2 to = -layer->getBoardCenterPos(b);
+  h->advance(2.5);
+  EXPECT_EQ(layer->_curBoard, b);
+  EXPECT_EQ(layer->_curBoardIndex, 1);
+  EXPECT_EQ(layer->_boardNode->position(), to);
+  EXPECT_FALSE(a->_enabled);
+  EXPECT_TRUE(b->_enabled);
+  EXPECT_EQ(b->_busyCount, 0);
+  EXPECT_EQ(layer->_candySources.size(), 4);
+  EXPECT_TRUE(layer->_freshBoard);
+  // Board 1 sits 12 rows below board 0, whatever their row counts.
+  EXPECT_FLOAT_EQ(b->getCellPos(0, 0).y - a->getCellPos(0, 0).y, -12 * layer->getCellSize().height);
+  EXPECT_FALSE(layer->changeBoard()) << "the last board stays";
+}
+
 }  // namespace
