@@ -1,0 +1,142 @@
+#pragma once
+// One board of a level at play time: the level data plus the grids of cells, pieces, bottom
+// layers, ground and cover stacks, the counters the play layer waits on, the set-up from the
+// level file, gravity and the steps the play layer drives. Pieces and cells reach it only
+// through IMatchBoard; the layer only through IBoardSteps and its own placing operations.
+#include <functional>
+
+#include "framework/List.h"
+#include "match/board/BoardInfo.h"
+#include "match/board/IBoardSteps.h"
+#include "match/board/IMatchBoard.h"
+
+class CandyList;
+class Cell;
+class Level;
+class MatchGameLayer;
+
+// Belt and chain art of the conveyor types; entry 0 is empty.
+extern const char* const gszConveyerBgElems[kConveyerTypeMax + 1];
+extern const char* const gszConveyerChainElems[kConveyerTypeMax + 1];
+
+class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
+ public:
+  static constexpr int kListRoom = 8;
+  static constexpr const char* kDropOutFile = "effect/drop_out.csb";
+
+  explicit Board(const BoardInfo& info);
+  ~Board() override;
+
+  // Builds cells, markers and pieces from the level. The layer must be set first.
+  void initWithLevel(Level* level);
+  void setPlayLayer(MatchGameLayer* layer) { _layer = layer; }
+  MatchGameLayer* getGameLayer() const { return _layer; }
+
+  // ---- IMatchBoard ----
+  Level* getLevel() const override { return _level; }
+  IMatchPlayLayer* getPlayLayer() const override;
+  const BoardExtent& getExtent() const override { return _extent; }
+  Cell* getCell(int row, int column) const override;
+  CandySprite* getCandy(int row, int column) const override;
+  void setCandy(int row, int column, CandySprite* piece) override;
+  CandySprite* getBottomCandy(int row, int column) const override;
+  void setBottomCandy(int row, int column, CandySprite* piece) override;
+  CandySprite* getGroundCandy(int row, int column) const override;
+  void setGroundCandy(int row, int column, CandySprite* piece) override;
+  pro::List<CandySprite*>* getCoverList(int row, int column) override;
+  void addBusyCount(int delta) override { _busyCount += delta; }
+  void addFlyingCount(int delta) override { _flyingCount += delta; }
+  engine::Vec2 getCellPos(int row, int column) const override;
+  // Fractions allowed (a marker between two rows).
+  engine::Vec2 getCellPos(float row, float column) const;
+  engine::Vec2 getCellWorldPos(const pro::IntVec2& position) const;
+  // Filled with the specials (stub until then: converts nothing).
+  CandySprite* convertCandy(const pro::IntVec2& pos, CandyColor colour, ConvertType type, int score,
+                            bool noEffect, bool keepState) override;
+  void drawCell(Cell* cell, bool withNeighbours) override;
+
+  // Removes the main piece at once without counting it and stores piece in its slot.
+  void replaceCandy(int row, int column, CandySprite* piece);
+
+  // ---- queries: each returns how many were added ----
+  using CellPred = std::function<bool(Cell*)>;
+  using PiecePred = std::function<bool(Cell*, CandySprite*)>;
+  int getCells(const CellPred& pred, pro::List<Cell*>& cells, bool skipListed) const;
+  int getCandies(const PiecePred& pred, pro::List<CandySprite*>& pieces, bool skipListed) const;
+  int getAliveCandies(const PiecePred& pred, pro::List<CandySprite*>& pieces, bool skipListed) const;
+  int getAliveCellsAndCandies(const PiecePred& pred, pro::List<Cell*>* cells,
+                              pro::List<CandySprite*>* pieces) const;
+  int getNeighborCells(const Cell* cell, const PiecePred& pred, pro::List<Cell*>& cells, bool flag) const;
+  int getNeighborCandies(const CandySprite* piece, const PiecePred& pred, pro::List<CandySprite*>& pieces,
+                         bool flag) const;
+
+  // ---- gravity ----
+  CandySprite* getCanFillCandy(int row, int column, bool noDiagonal);
+  CandySprite* queryStraightDrop(int row, int column, bool& canDiagonal);
+  CandySprite* queryDiagonalDrop(int row, int column, int fallSource, bool flip);
+  CandySprite* queryStraightDrop2x2(int row, int column);
+
+  // ---- IBoardSteps ----
+  IMatchBoard* getMatchBoard() override { return this; }
+  int getBusyCount() const override { return _busyCount; }
+  bool dropCandies() override;
+  bool checkQuiet() const override;
+
+  // The steps below are filled by the rules that own them; until then each does nothing
+  // and reports no work, so a level runs with gravity only.
+  // Matching and scoring, specials, swaps.
+  bool explodeCandies() override { return false; }
+  void adjustIntCandyColors() {}
+  int canSwapCandies(const pro::IntVec2&, pro::Direction, CandySprite**, bool, bool, int*) override { return -1; }
+  int checkTutorial(int result, CandySprite*, CandySprite*) override { return result; }
+  void playSwapAnimation(CandySprite*, CandySprite*, Callback onEnd) override { runNow(onEnd); }
+  void playNoSwapAnimation(CandySprite*, CandySprite*, Callback onEnd) override { runNow(onEnd); }
+  void registerSingleSelection(CandySprite*, Callback onEnd) override { runNow(onEnd); }
+  // Turn hooks, quiet and end.
+  bool onUpdate(float) override { return false; }
+  bool onQuiet() override { return false; }
+  void onFirstTurnStart() override {}
+  void onBeforeNewTurn() override {}
+  void onNewTurnStart() override {}
+  void onBeforeChange() override {}
+  void onAfterChange() override {}
+  void onAfterUserAction() override {}
+  // Start items and boosters: none are given yet, so the board goes straight on.
+  void applyStartItems(float, Callback onDone) override { runNow(onDone); }
+  bool useBooster(int, CandySprite*, CandySprite*, Callback) override { return false; }
+  int checkBoosterHint() override { return 0; }
+  // Hints, shuffle and the target check: a move is always assumed left.
+  bool checkAndGetHints() override { return true; }
+  void showHints() override {}
+  void showGravityMap() override {}
+  void showReflect() override {}
+  void shakeCandies(bool, Callback) override {}
+  bool hasNoTarget() override { return false; }
+
+  Level* _level = nullptr;
+  MatchGameLayer* _layer = nullptr;
+  Board* _nextBoard = nullptr;
+  Cell* _cellGrid[kBoardRows][kBoardCols] = {};  // BoardInfo::_cells keeps the file data
+  CandySprite* _candies[kBoardRows][kBoardCols] = {};
+  CandySprite* _groundCandies[kBoardRows][kBoardCols] = {};
+  CandySprite* _bottomCandies[kBoardRows][kBoardCols] = {};
+  pro::List<CandySprite*> _coverCandies[kBoardRows][kBoardCols];
+  bool _enabled = false;
+  int _busyCount = 0;
+  int _flyingCount = 0;
+  pro::List<CandyList*> _pendingMoves;
+  pro::List<CandyList*> _hintList;
+  int _hintState = 0;
+
+ private:
+  static void runNow(const Callback& fn) {
+    if (fn) fn();
+  }
+  void resolveLinks();
+  void drawMarkers(Cell* cell);
+  void placePieces(int row, int column);
+  void placeMultiCell(int row, int column, CandyKind kind);
+  // The area every pass walks: the whole extent.
+  template <class Fn>
+  void forExtent(Fn fn) const;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// What the play layer asks of the level scene around it: popups, the level-goal dialog, the
+// tutorial overlay, the five-left effect, booster hints, booster picks and the HUD layer and
+// icons that pieces fly to. The level scene implements it; BareMatchScene stands in for it.
+#include <functional>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+class Node;
+}
+namespace pro {
+class Popup;
+}
+class CandySprite;
+class Level;
+class TutorialInfo;
+class Board;
+
+class IMatchScene {
+ public:
+  virtual ~IMatchScene() = default;
+
+  // sound -1 plays the common pop.
+  virtual void showPopup(pro::Popup* popup, int sound) = 0;
+  // The level-goal dialog; onClosed runs when it closes, whatever its result.
+  virtual void showLevelGoal(Level* level, std::function<void()> onClosed) = 0;
+  // The tutorial overlay of one step on the board.
+  virtual void showTutorial(const TutorialInfo* info, Board* board) = 0;
+  virtual void showFiveLeftEffect() = 0;
+  // 0 stops every booster hint.
+  virtual void showBoosterHint(int type) = 0;
+  virtual void onSelectBoosterCandy(CandySprite* piece) = 0;
+  virtual engine::Node* getHudEffectLayer() const = 0;
+  virtual bool getTargetIcon(int index, engine::Vec2& worldPosition, engine::Size& size) const = 0;
+};
