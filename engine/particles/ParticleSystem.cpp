@@ -197,8 +197,10 @@ bool ParticleSystem::init(const std::string& plistFile) {
   } else if (config.textureFileName[0] == '/') {
     textureName = config.textureFileName;
   } else {
-    size_t slash = full.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    // The name the plist was asked by, not where it was found: the texture may live under another
+    // search root (built pictures sit in their own folder, the plists with the text content).
+    size_t slash = plistFile.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);
     textureName = folder + config.textureFileName;
   }
   return init(config, TextureCache::instance().add(textureName));
