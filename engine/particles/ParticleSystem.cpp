@@ -397,9 +397,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform, uint32_t 
     if (!nodeToStorage.invertible()) return;
     toRender = transform * nodeToStorage.inverted();
   }
-  Rgb tint = displayedColor();
-  float opacity = displayedOpacity() / 255.f;
-  RgbaF node{tint.r / 255.f, tint.g / 255.f, tint.b / 255.f, opacity};
+  RgbaF node = RgbaF::from(drawColor(displayedColor(), displayedOpacity(), config_.blend));
 
   TrianglesCommand cmd;
   cmd.state = DrawState{texture_.get(), customShaderState(), config_.blend};
