@@ -197,8 +197,10 @@ bool ParticleSystem::init(const std::string& plistFile) {
   } else if (config.textureFileName[0] == '/') {
     textureName = config.textureFileName;
   } else {
-    size_t slash = full.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    // The name the plist was asked by, not where it was found: the texture may live under another
+    // search root (built pictures sit in their own folder, the plists with the text content).
+    size_t slash = plistFile.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);
     textureName = folder + config.textureFileName;
   }
   return init(config, TextureCache::instance().add(textureName));
@@ -395,9 +397,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform, uint32_t 
     if (!nodeToStorage.invertible()) return;
     toRender = transform * nodeToStorage.inverted();
   }
-  Rgb tint = displayedColor();
-  float opacity = displayedOpacity() / 255.f;
-  RgbaF node{tint.r / 255.f, tint.g / 255.f, tint.b / 255.f, opacity};
+  RgbaF node = RgbaF::from(drawColor(displayedColor(), displayedOpacity(), config_.blend));
 
   TrianglesCommand cmd;
   cmd.state = DrawState{texture_.get(), customShaderState(), config_.blend};

@@ -13,4 +13,10 @@ BlendFunc BlendFunc::fromGl(int64_t src, int64_t dst, const char* nameForLog) {
   return Normal;
 }
 
+Rgba drawColor(Rgb color, uint8_t opacity, const BlendFunc& blend) {
+  if (blend != BlendFunc::Additive) return Rgba(color, opacity);
+  auto scale = [opacity](uint8_t c) { return static_cast<uint8_t>((c * opacity + 127) / 255); };
+  return Rgba(scale(color.r), scale(color.g), scale(color.b), opacity);
+}
+
 }  // namespace engine

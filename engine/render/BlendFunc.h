@@ -2,6 +2,8 @@
 // Blend factors as GL enum values, so particle files can give theirs directly.
 #include <cstdint>
 
+#include "engine/base/Math.h"
+
 namespace engine {
 
 struct BlendFunc {
@@ -33,5 +35,9 @@ struct BlendFunc {
 
 inline const BlendFunc BlendFunc::Normal{BlendFunc::SrcAlpha, BlendFunc::OneMinusSrcAlpha};
 inline const BlendFunc BlendFunc::Additive{BlendFunc::One, BlendFunc::One};
+
+// The vertex colour a node draws with under its blend. ONE, ONE never reads the source alpha, so
+// there the colour carries the opacity itself (premultiplied) and an additive node can fade.
+Rgba drawColor(Rgb color, uint8_t opacity, const BlendFunc& blend);
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void ColorLayer::draw(Renderer& renderer, const Affine& transform, uint32_t flag
   Rect local(0, 0, size.width, size.height);
   if (local.isEmpty() || renderer.isCulled(transform, local)) return;
   DrawState state{TextureCache::instance().white(), customShaderState(), blend_};
-  renderer.addQuad(makeQuad(state, transform, local, 0, 0, 1, 1, Rgba(displayedColor(), displayedOpacity())));
+  renderer.addQuad(makeQuad(state, transform, local, 0, 0, 1, 1, drawColor(displayedColor(), displayedOpacity(), blend_)));
 }
 
 }  // namespace engine

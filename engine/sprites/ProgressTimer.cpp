@@ -70,7 +70,7 @@ void ProgressTimer::draw(Renderer& renderer, const Affine& transform, uint32_t f
   float ty1 = (picture_.maxY() - shown.minY()) / picture_.size.height;
   DrawState state{frame_->texture(), customShaderState(), blend_};
   renderer.addQuad(makeQuad(state, transform, shown, lerp(u0, u1, tx0), lerp(v0, v1, ty0), lerp(u0, u1, tx1),
-                            lerp(v0, v1, ty1), Rgba(displayedColor(), displayedOpacity())));
+                            lerp(v0, v1, ty1), drawColor(displayedColor(), displayedOpacity(), blend_)));
 }
 
 }  // namespace engine

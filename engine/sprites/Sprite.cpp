@@ -146,7 +146,7 @@ void Sprite::draw(Renderer& renderer, const Affine& transform, uint32_t flags) {
   float u0, v0, u1, v1;
   frameUvs(*frame_, flipX_, flipY_, u0, v0, u1, v1);
   DrawState state{texture_.get(), customShaderState(), blend_};
-  renderer.addQuad(makeQuad(state, transform, local, u0, v0, u1, v1, Rgba(displayedColor(), displayedOpacity())));
+  renderer.addQuad(makeQuad(state, transform, local, u0, v0, u1, v1, drawColor(displayedColor(), displayedOpacity(), blend_)));
 }
 
 }  // namespace engine

@@ -230,7 +230,7 @@ void Label::relayout() {
 }
 
 void Label::draw(Renderer& renderer, const Affine& transform, uint32_t flags) {
-  Rgba color(displayedColor(), displayedOpacity());
+  Rgba color = drawColor(displayedColor(), displayedOpacity(), blend_);
   if (textRect_.isEmpty() || renderer.isCulled(transform, textRect_)) return;
   // GL modes draw TTF text rasterised; the null mode keeps the filled rectangle.
   if (kind_ == Kind::Ttf && !renderer.isProbing() && renderer.device().hasPixels())

@@ -1,6 +1,6 @@
 // The match-3 effect files and the mascot drawn offscreen from the built content: an effect
 // shows its pieces in the colour its nodes give them while it plays and is gone at its end;
-// the mascot has a face. Skipped
+// the mascot has a face; every particle file finds its built picture. Skipped
 // where the content build step or the GL backend is not available; screenshots are kept in
 // <build>/content-shots/ for a look.
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Timeline.h"
@@ -128,6 +130,27 @@ TEST_F(MatchArtRender, EveryEffectAndPieceFileDrawsSomethingAtItsStart) {
     harness_->step(6);
     EXPECT_GT(count(harness_->screenshot(), 180, lit), 40) << file;
   }
+}
+
+// The particle plists sit with the text content, their pictures with the built ones: every
+// particle file of the game draws its own picture, not a placeholder.
+TEST_F(MatchArtRender, EveryParticleFileFindsItsBuiltPicture) {
+  const std::string resources = std::string(PW_RESOURCES_DIR) + "/";
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".plist") continue;
+    const std::string name = path.substr(resources.size());
+    const std::string text = Files::instance().readString(name);
+    if (text.find("<key>maxParticles</key>") == std::string::npos) continue;  // a sheet
+    SCOPED_TRACE(name);
+    RefPtr<ParticleSystem> ps(ParticleSystem::create(name));
+    ASSERT_TRUE(ps);
+    ASSERT_NE(ps->texture(), nullptr);
+    EXPECT_FALSE(ps->texture()->isPlaceholder());
+    ++files;
+  }
+  EXPECT_GE(files, 5) << "the effect and merge particle files";
 }
 
 TEST_F(MatchArtRender, TheMascotHasTwoEyesAndAMouth) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Files.h"
+#include "engine/sprites/FrameCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/scenefile/Timeline.h"
 #include "match/PieceFixture.h"
@@ -159,6 +160,87 @@ TEST(BorderCellTable, NeighbourValuesAreReadClockwiseFromTheTopLeft) {
                {0, -1, 0}, {-1, -1, 1}, {-1, 0, 0}, {0, 0, 0}, {2, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(cell->getNeiborValue(c.dx, c.dy), c.value) << c.dx << "," << c.dy;
   EXPECT_GT(cell->childCount(), 5u) << "centre, four edges and the corners";
+}
+
+// With the committed outline pieces, the outline of any board shape covers every existing
+// cell exactly once (no gap, no overlap) and reaches into a missing cell only with the inner
+// curve round it.
+TEST(BorderCellTable, TheCommittedPiecesTileEveryShapeOnce) {
+  engine::HarnessOptions o;
+  o.contentRoot = std::string(PW_RESOURCES_DIR) + "/";
+  engine::Harness h(o);
+  ASSERT_TRUE(engine::FrameCache::instance().addSheet("images/plist/img_tex_map.plist"));
+  struct Shape {
+    std::vector<std::string> rows;
+    int gaps;
+  };
+  const Shape shapes[] = {
+      {{"#"}, 0},
+      {{"###", "###", "###"}, 0},
+      {{"###", "#.#", "###"}, 0},  // four inner curves round the hole
+      // Cells touching at a corner: the upper cell's bottom corner there has no picture (only
+      // top corners get the cross piece), 23 x 30 points.
+      {{"#.", ".#"}, 23 * 30},
+      {{"##.", "###", ".##"}, 0},  // steps
+      {{"#####", "##.##", "#####", "####."}, 0},
+  };
+  const float w = BorderCell::kWidth, ht = BorderCell::kHeight;
+  for (const Shape& s : shapes) {
+    const std::vector<std::string>& shape = s.rows;
+    std::string name;
+    for (const auto& row : shape) name += row + "/";
+    SCOPED_TRACE(name);
+    const int rows = static_cast<int>(shape.size()), cols = static_cast<int>(shape[0].size());
+    auto exists = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < cols && shape[r][c] == '#'; };
+    // Every part in one space where cell (r, c) is centred at (w c, -ht r).
+    struct Part {
+      engine::Rect rect;
+      bool innerCurve;
+    };
+    std::vector<Part> parts;
+    std::vector<engine::RefPtr<BorderCell>> cells;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        if (!exists(r, c)) continue;
+        auto open = [&](int dr, int dc) { return !exists(r + dr, c + dc); };
+        engine::RefPtr<BorderCell> cell(BorderCell::create());
+        cell->setBorder(open(-1, -1), open(-1, 0), open(-1, 1), open(0, 1), open(1, 1), open(1, 0), open(1, -1),
+                        open(0, -1));
+        for (const auto& child : cell->children()) {
+          auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+          ASSERT_NE(sprite, nullptr);
+          engine::Rect b = child->boundingBox();
+          b.origin = b.origin + engine::Vec2(w * c, -ht * r);
+          bool inner = false;
+          for (int k : {1, 3, 7, 9})
+            inner = inner || sprite->frame() == engine::FrameCache::instance().frame(
+                                                     "images/plist/tex_map/interior_borders_" + std::to_string(k) + ".png");
+          parts.push_back({b, inner});
+        }
+        cells.push_back(cell);
+      }
+    int gaps = 0, overlaps = 0, strays = 0;
+    for (float y = -ht * rows + 0.5f; y < ht; y += 1)
+      for (float x = -w + 0.5f; x < w * (cols + 1); x += 1) {
+        const int c = static_cast<int>(std::floor((x + w / 2) / w));
+        const int r = static_cast<int>(std::floor((ht / 2 - y) / ht));
+        int covering = 0, notInner = 0;
+        for (const Part& p : parts)
+          if (p.rect.containsPoint({x, y})) {
+            ++covering;
+            if (!p.innerCurve) ++notInner;
+          }
+        if (exists(r, c)) {
+          gaps += covering == 0;
+          overlaps += covering > 1;
+        } else {
+          strays += notInner > 0 || covering > 1;
+        }
+      }
+    EXPECT_EQ(gaps, s.gaps) << "points of existing cells no piece covers";
+    EXPECT_EQ(overlaps, 0) << "points of existing cells covered twice";
+    EXPECT_EQ(strays, 0) << "points of missing cells drawn over";
+  }
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture.h"
-#include "engine/sprites/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/FrameCache.h"
 #include "engine/testing/BuildPaths.h"
@@ -63,40 +61,10 @@ int patchDifference(const engine::Image& one, int ax, int ay, const engine::Imag
   return differing;
 }
 
-const engine::Rgba kPlate(40, 60, 120, 255);
-const engine::Rgba kRim(250, 230, 170, 255);
-
-// The outline's parts at the sizes its layout implies (centre 40 x 40, edges 40 x 30 and
-// 23 x 40, corners 23 x 30, in the 86 x 100 drawing space), plate coloured with a light rim
-// on their open sides. The stand-in sheet paints every part on a whole-cell canvas, which
-// this layout cannot show.
-void addOutlineFrames() {
-  struct Part {
-    const char* name;
-    int w, h;
-    bool top, right, bottom, left;
-  };
-  const Part parts[] = {
-      {"borders_5", 40, 40, 0, 0, 0, 0},         {"borders_8", 40, 30, 1, 0, 0, 0},
-      {"borders_2", 40, 30, 0, 0, 1, 0},         {"borders_4", 23, 40, 0, 0, 0, 1},
-      {"borders_6", 23, 40, 0, 1, 0, 0},         {"borders_7", 23, 30, 1, 0, 0, 1},
-      {"borders_9", 23, 30, 1, 1, 0, 0},         {"borders_3", 23, 30, 0, 1, 1, 0},
-      {"borders_1", 23, 30, 0, 0, 1, 1},         {"interior_borders_7", 23, 30, 0, 0, 0, 0},
-      {"interior_borders_9", 23, 30, 0, 0, 0, 0}, {"interior_borders_3", 23, 30, 0, 0, 0, 0},
-      {"interior_borders_1", 23, 30, 0, 0, 0, 0}, {"cross_border_1", 23, 30, 0, 0, 0, 0},
-      {"cross_border_2", 23, 30, 0, 0, 0, 0},
-  };
-  for (const Part& p : parts) {
-    engine::Image img = engine::Image::filled(p.w, p.h, kPlate);
-    for (int y = 0; y < p.h; ++y)
-      for (int x = 0; x < p.w; ++x)
-        if ((p.top && y < 4) || (p.bottom && y >= p.h - 4) || (p.left && x < 4) || (p.right && x >= p.w - 4))
-          img.setPixel(x, y, kRim);
-    engine::Texture* texture = engine::Texture::create(img, p.name);
-    engine::FrameCache::instance().addFrame(std::string("images/plist/tex_map/") + p.name + ".png",
-                                            engine::SpriteFrame::create(texture, engine::Rect(0, 0, p.w, p.h)));
-  }
-}
+// The backdrop and the rim along the board's open sides the content draws (tools/content
+// art "border").
+const engine::Rgba kBackdrop(32, 44, 90, 255);
+const engine::Rgba kRim(244, 227, 178, 255);
 
 TEST(PieceShot, EveryCataloguePieceIsDrawnOverItsOutlineAndToldApart) {
   const std::string content = engine::builtContentDir();
@@ -107,9 +75,9 @@ TEST(PieceShot, EveryCataloguePieceIsDrawnOverItsOutlineAndToldApart) {
   o.contentRoot = content;
   auto h = std::make_unique<engine::Harness>(o);
   engine::Files::instance().addSearchPath(PW_RESOURCES_DIR);
-  for (const char* sheet : {"images/plist/img_candy.plist", "images/plist/img_effect.plist"})
+  for (const char* sheet :
+       {"images/plist/img_candy.plist", "images/plist/img_effect.plist", "images/plist/img_tex_map.plist"})
     ASSERT_TRUE(engine::FrameCache::instance().addSheet(sheet)) << sheet;
-  addOutlineFrames();
 
   GameState::reset();
   {
@@ -149,6 +117,7 @@ TEST(PieceShot, EveryCataloguePieceIsDrawnOverItsOutlineAndToldApart) {
     EXPECT_TRUE(gltestNear(pixelAt(1, 0, {-48, 0}), kRim)) << "left rim of the first cell";
     EXPECT_TRUE(gltestNear(pixelAt(1, 5, {0, 48}), kRim)) << "top rim";
     EXPECT_TRUE(gltestNear(pixelAt(5, 9, {48, 0}), kRim)) << "right rim beside the cut-off corner";
+    EXPECT_TRUE(gltestNear(pixelAt(2, 3, {30, -40}), kBackdrop)) << "the backdrop under a cell";
     const engine::Rgba notch = pixelAt(5, 10, {0, 0});
     EXPECT_LT(notch.r + notch.g + notch.b, 30) << "the hole draws no plate";
 

@@ -163,15 +163,55 @@ def t_cell(w, h, p, gid):
     return '<rect x="0" y="0" width="%d" height="%d" fill="%s" opacity="0.85"/>' % (w, h, p["colour"])
 
 
+BORDER_FILL = "#202c5a"
+BORDER_RIM = "#f4e3b2"
+BORDER_RIM_WIDTH = 4
+
+
 def t_border(w, h, p, gid):
-    part = p["part"]
-    c = "#f4e3b2"
-    lines = {1: "M0,0 L%d,0 L%d,%d" % (w, w, h), 3: "M0,%d L0,0 L%d,0" % (h, w),
-             7: "M0,0 L0,%d L%d,%d" % (h, w, h), 9: "M0,%d L%d,%d L%d,0" % (h, w, h, w),
-             2: "M0,4 L%d,4" % w, 8: "M0,%d L%d,%d" % (h - 4, w, h - 4),
-             4: "M%d,0 L%d,%d" % (w - 4, w - 4, h), 6: "M4,0 L4,%d" % h, 5: ""}
-    d = lines.get(part, "M0,%d L%d,%d" % (h / 2, w, h / 2))
-    return '<path d="%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (d, c) if d else ""
+    """One piece of the board outline, at the size the outline layout draws it: the board's
+    backdrop with a light rim along its open sides. Corners are drawn for the top-left and
+    mirrored into place."""
+    part, t = p["part"], BORDER_RIM_WIDTH
+    fill, rim = BORDER_FILL, BORDER_RIM
+    edges = {5: "", 8: "top", 2: "bottom", 4: "left", 6: "right"}
+    if part in edges:
+        side = edges[part]
+        band = {"top": (0, 0, w, t), "bottom": (0, h - t, w, t), "left": (0, 0, t, h),
+                "right": (w - t, 0, t, h)}.get(side)
+        out = '<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (w, h, fill)
+        if band:
+            out += '<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (band + (rim,))
+        return out
+    # Which way the top-left drawing is mirrored: outer corners 7 9 3 1, inner ones 17 19 13 11,
+    # the two cross corners 21 and 22.
+    flips = {7: (0, 0), 9: (1, 0), 3: (1, 1), 1: (0, 1), 17: (0, 0), 19: (1, 0), 13: (1, 1), 11: (0, 1),
+             21: (0, 0), 22: (1, 0)}
+    fx, fy = flips[part]
+    if part < 10:  # outer curve: open above and to the side
+        r = 10
+        body = ('<path d="M0,%d A%d,%d 0 0 1 %d,0 L%d,0 L%d,%d L0,%d Z" fill="%s"/>'
+                '<path d="M%g,%d L%g,%d A%g,%g 0 0 1 %d,%g L%d,%g" fill="none" stroke="%s" '
+                'stroke-width="%d"/>'
+                % (r, r, r, r, w, w, h, h, fill, t / 2, h, t / 2, r, r - t / 2, r - t / 2, r, t / 2, w,
+                   t / 2, rim, t))
+    elif part < 20:
+        # Inner curve: the outline turns round the missing diagonal neighbour. The piece reaches
+        # into both side neighbours, so its rims meet theirs: the side neighbour's top rim runs
+        # 10 to 14 from the top, the upper neighbour's side rim 17 to 21 from the left.
+        r = 10
+        body = ('<path d="M0,%d L7,%d A%d,%d 0 0 0 17,0 L%d,0 L%d,%d L0,%d Z" fill="%s"/>'
+                '<path d="M0,%g L7,%g A%g,%g 0 0 0 %g,0" fill="none" stroke="%s" stroke-width="%d"/>'
+                % (r, r, r, r, w, w, h, h, fill, r + t / 2, r + t / 2, r + t / 2, r + t / 2, 17 + t / 2,
+                   rim, t))
+    else:  # cross: only the diagonal neighbour exists; both sides are open
+        body = ('<rect x="0" y="0" width="%d" height="%d" fill="%s"/>'
+                '<rect x="0" y="0" width="%d" height="%d" fill="%s"/>'
+                '<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (w, h, fill, w, t, rim, t, h, rim))
+    if not fx and not fy:
+        return body
+    return '<g transform="translate(%d,%d) scale(%d,%d)">%s</g>' % (
+        w if fx else 0, h if fy else 0, -1 if fx else 1, -1 if fy else 1, body)
 
 
 def t_star(w, h, p, gid):

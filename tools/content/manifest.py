@@ -364,12 +364,17 @@ def _tex_map_frames():
            (p + "map_cell_2.png", art("cell", 86, 100, colour="#4a60a8")),
            (p + "tile_warp_1.png", piece("warp", 75, 40, way="out")),
            (p + "tile_warp_2.png", piece("warp", 75, 40, way="in"))]
+    # The outline pieces at the sizes BorderCell lays them out in its 86 x 100 drawing space:
+    # centre 40 x 40, top and bottom 40 x 30, sides 23 x 40, corners 23 x 30; an inner corner
+    # reaches 17 and 10 points into its neighbours, so it is 40 x 40.
+    sizes = {5: (40, 40), 8: (40, 30), 2: (40, 30), 4: (23, 40), 6: (23, 40)}
     for i in range(1, 10):
-        out.append((p + "borders_%d.png" % i, art("border", 86, 100, part=i)))
+        w, h = sizes.get(i, (23, 30))
+        out.append((p + "borders_%d.png" % i, art("border", w, h, part=i)))
     for i in (1, 3, 7, 9):
-        out.append((p + "interior_borders_%d.png" % i, art("border", 86, 100, part=10 + i)))
-    out += [(p + "cross_border_1.png", art("border", 86, 100, part=21)),
-            (p + "cross_border_2.png", art("border", 86, 100, part=22))]
+        out.append((p + "interior_borders_%d.png" % i, art("border", 40, 40, part=10 + i)))
+    out += [(p + "cross_border_1.png", art("border", 23, 30, part=21)),
+            (p + "cross_border_2.png", art("border", 23, 30, part=22))]
     return out
 
 

@@ -5,6 +5,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Program.h"
@@ -109,6 +110,45 @@ TEST(GlDevice, DrawCallsMatchTheNullDeviceAndTheCallsMade) {
     EXPECT_EQ(h->lastFrameStats().drawCalls, c.drawCalls) << c.name;
     EXPECT_EQ(nullCalls, c.drawCalls) << c.name << " (null device)";
     EXPECT_EQ(device.drawCallsMade() - before, c.drawCalls) << c.name << ": calls the device issued";
+  }
+}
+
+// On screen, additive sprites and particle systems fade with their node's opacity.
+TEST(GlDevice, AdditiveDrawingFadesWithOpacity) {
+  REQUIRE_GL();
+  auto h = gltest::harness();
+  Texture* white = TextureCache::instance().white();
+  ParticleConfig still;  // one white particle as big as the frame, alive all through the test
+  still.maxParticles = 1;
+  still.lifespan = 100;
+  still.emissionRate = 100;
+  still.startSize = still.finishSize = 200;
+  still.finishColor = still.startColor;
+  still.blend = BlendFunc::Additive;
+  for (uint8_t opacity : {255, 128, 0}) {
+    SCOPED_TRACE(static_cast<int>(opacity));
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create(Rgba(0, 0, 60, 255), 64, 64));
+    Sprite* s = Sprite::createWithTexture(white, Rect(0, 0, 1, 1));
+    s->setScale(32);
+    s->setPosition(Vec2(16, 32));  // the left half
+    s->setColor(Rgb(200, 100, 0));
+    s->setBlendFunc(BlendFunc::Additive);
+    s->setOpacity(opacity);
+    root->addChild(s);
+    ParticleSystem* ps = ParticleSystem::createWithConfig(still, white);
+    ps->setPosition(Vec2(48, 32));
+    ps->setScaleX(0.16f);  // 32 wide: the right half
+    ps->setColor(Rgb(0, 200, 100));
+    ps->setOpacity(opacity);
+    root->addChild(ps);
+    h->show(root);
+    h->advance(0.1);
+    ASSERT_EQ(ps->particleCount(), 1);
+    Image shot = h->screenshot();
+    auto scaled = [&](int c) { return static_cast<uint8_t>((c * opacity + 127) / 255); };
+    EXPECT_TRUE(gltest::near(at(shot, 10, 32), Rgba(scaled(200), scaled(100), 60, 255)));
+    EXPECT_TRUE(gltest::near(at(shot, 54, 32), Rgba(0, scaled(200), std::min(255, 60 + scaled(100)), 255)));
   }
 }
 

@@ -85,6 +85,19 @@ TEST(GlProbe, ColoursAgreeWithTheCpuProbe) {
   }
 }
 
+TEST(GlProbe, AdditiveNodesFadeWithTheirOpacity) {
+  REQUIRE_GL();
+  auto h = gltest::harness();
+  Renderer& r = Director::instance().renderer();
+  for (const ColourCase& c : additiveFadeCases()) {
+    Node* node = c.build();
+    h->show(node);
+    Rgba gl = r.probe(node, c.point);
+    EXPECT_TRUE(gltest::near(gl, c.expected)) << c.name << ": GL " << str(gl);
+    EXPECT_TRUE(gltest::near(gl, r.probeCpu(node, c.point))) << c.name;
+  }
+}
+
 // A probe made in the middle of a frame (inside clipped, scissored content) and from a
 // touch handler leaves the frame exactly as it would be without it.
 TEST(GlProbe, LeavesTheFrameAndItsStateAlone) {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Files.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -360,6 +361,37 @@ TEST(ParticleSystem, BlendTextureAndDrawing) {
   found->setVisible(false);
   f.h->step();
   EXPECT_EQ(f.h->lastFrameStats().triangles, 0);
+}
+
+// Built pictures and text content live under different search roots: the plist is found in one,
+// its texture (named relative to the plist's folder) in whichever root holds it.
+TEST(ParticleSystem, TheTextureIsFoundUnderAnySearchRoot) {
+  Fixture f;  // the fixture's folder plays the text content root
+  TempDir built;
+  Files::instance().addSearchPath(built.path(), true);
+  ASSERT_EQ(std::system(("mkdir -p '" + f.dir.path() + "fx' '" + built.path() + "fx'").c_str()), 0);
+  ASSERT_TRUE(Image::filled(6, 6, Rgba(0, 255, 0, 255)).savePng(built.path() + "fx/spark.png"));
+  ASSERT_TRUE(Image::filled(2, 2, Rgba(0, 0, 255, 255)).savePng(built.path() + "dot.png"));
+  Keys keys = stillKeys();
+  keys["textureFileName"] = "<string>spark.png</string>";
+  ParticleSystem* spark = f.make(keys, "fx/spark.plist");
+  ASSERT_NE(spark, nullptr);
+  EXPECT_FALSE(spark->texture()->isPlaceholder());
+  EXPECT_EQ(spark->texture()->size(), Size(6, 6));
+  EXPECT_EQ(f.h->log().count("placeholder"), 0);
+
+  // A plist at the top of the content root: the root that comes first in the search order wins.
+  ParticleSystem* top = f.make(stillKeys(), "top.plist");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->texture()->size(), Size(2, 2));
+
+  // Beside the plist only: still found through its own root.
+  ASSERT_TRUE(Image::filled(3, 3, Rgba(255, 255, 0, 255)).savePng(f.dir.path() + "fx/ember.png"));
+  keys["textureFileName"] = "<string>ember.png</string>";
+  ParticleSystem* ember = f.make(keys, "fx/ember.plist");
+  ASSERT_NE(ember, nullptr);
+  EXPECT_FALSE(ember->texture()->isPlaceholder());
+  EXPECT_EQ(ember->texture()->size(), Size(3, 3));
 }
 
 TEST(ParticleSystem, MalformedFilesGiveNullOrDefaults) {

@@ -80,6 +80,15 @@ TEST(Probe, ColoursFollowTexelsFlipsFramesAndBlending) {
   EXPECT_EQ(r.probe(single, {5, 5}), r.probe(single, {2, 3}));  // (5, 5) lies on it
 }
 
+TEST(Probe, AdditiveNodesFadeWithTheirOpacity) {
+  for (const ColourCase& c : additiveFadeCases()) {
+    Harness h;
+    Node* node = c.build();
+    h.show(node);
+    EXPECT_EQ(Director::instance().renderer().probe(node, c.point), c.expected) << c.name;
+  }
+}
+
 TEST(Probe, DoesNotDisturbTheFrame) {
   Harness h;
   Node* root = Node::create();

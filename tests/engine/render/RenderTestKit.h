@@ -153,6 +153,62 @@ inline std::vector<ProbeCase> probeCases() {
   };
 }
 
+struct ColourCase {
+  const char* name;
+  std::function<engine::Node*()> build;
+  engine::Vec2 point;
+  engine::Rgba expected;
+};
+
+// Additive nodes fade with their opacity: under ONE, ONE the colour itself carries it.
+inline std::vector<ColourCase> additiveFadeCases() {
+  using engine::ColorLayer;
+  using engine::Node;
+  using engine::Rgba;
+  auto glowOver = [](bool base, uint8_t opacity) {
+    return [=] {
+      Node* n = Node::create();
+      if (base) n->addChild(ColorLayer::create(Rgba(100, 0, 0, 255), 10, 10));
+      auto* glow = ColorLayer::create(Rgba(100, 50, 0, 255), 10, 10);
+      glow->setBlendFunc(engine::BlendFunc::Additive);
+      glow->setOpacity(opacity);
+      n->addChild(glow);
+      return n;
+    };
+  };
+  auto glowSprite = [](uint8_t opacity) {
+    return [=] {
+      Node* n = Node::create();
+      n->addChild(ColorLayer::create(Rgba(0, 0, 100, 255), 8, 8));
+      engine::Sprite* s = anchoredAtOrigin(cornerTexture());
+      s->setBlendFunc(engine::BlendFunc::Additive);
+      s->setOpacity(opacity);
+      n->addChild(s);
+      return n;
+    };
+  };
+  // Opacity set on a parent reaches the additive child through cascading.
+  auto fadedParent = [] {
+    Node* n = Node::create();
+    n->setCascadeOpacity(true);
+    n->setOpacity(51);
+    auto* glow = ColorLayer::create(Rgba(250, 100, 0, 255), 10, 10);
+    glow->setBlendFunc(engine::BlendFunc::Additive);
+    n->addChild(glow);
+    return n;
+  };
+  return {
+      {"opaque glow adds", glowOver(true, 255), {5, 5}, Rgba(200, 50, 0, 255)},
+      {"half-faded glow adds half", glowOver(true, 128), {5, 5}, Rgba(150, 25, 0, 255)},
+      {"faded-out glow adds nothing", glowOver(true, 0), {5, 5}, Rgba(100, 0, 0, 255)},
+      {"half-faded glow alone", glowOver(false, 128), {5, 5}, Rgba(50, 25, 0, 128)},
+      {"faded-out glow alone is no hit", glowOver(false, 0), {5, 5}, Rgba(0, 0, 0, 0)},
+      {"additive sprite at a quarter", glowSprite(64), {4, 4}, Rgba(64, 0, 100, 255)},
+      {"faded additive sprite", glowSprite(0), {4, 4}, Rgba(0, 0, 100, 255)},
+      {"a faded parent fades the glow", fadedParent, {5, 5}, Rgba(50, 20, 0, 51)},
+  };
+}
+
 // What the probe must leave as it found it.
 struct NodeSnapshot {
   engine::Vec2 position, anchor;
