@@ -216,7 +216,7 @@ void Popup::close(FiniteTimeAction* action) {
 void Popup::finishClose() {
   engine::RefPtr<Popup> keep(this);
   _closeResult = firstCloseResult_;
-  if (Node* p = parent()) {
+  if (parent()) {
     releaseListeners(modalPaused_);
     removeFromParent(true);
   }

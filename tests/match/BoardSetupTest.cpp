@@ -73,7 +73,9 @@ TEST_F(BoardSetup, CoverStacksAndCounters) {
     pro::List<CandySprite*>* stack = board()->getCoverList(1, 1);
     ASSERT_EQ(stack->size(), static_cast<int>(k.stack.size())) << row;
     for (size_t i = 0; i < k.stack.size(); ++i) EXPECT_EQ((*stack)[i]->getType(), k.stack[i]) << row;
-    if (!k.stack.empty() && k.stack[0] == CandyType::Frozen) EXPECT_EQ((*stack)[0]->getKind().variant, k.frozen);
+    if (!k.stack.empty() && k.stack[0] == CandyType::Frozen) {
+      EXPECT_EQ((*stack)[0]->getKind().variant, k.frozen);
+    }
     const Cell* cell = board()->getCell(1, 1);
     EXPECT_EQ(cell->_matchBlocking, k.match) << row;
     EXPECT_EQ(cell->_moveBlocking, k.move) << row;

@@ -165,7 +165,9 @@ TEST_F(LayerSteps, TheFirstStepThatReportsWorkEndsTheFrame) {
     layer->_hintTimer = 1;
     layer->update(1.0f / 60);
     EXPECT_EQ(steps->joined(), c.calls);
-    if (c.explode || c.drop || c.update) EXPECT_EQ(layer->_hintTimer, 0) << "busy restarts the hint timer";
+    if (c.explode || c.drop || c.update) {
+      EXPECT_EQ(layer->_hintTimer, 0) << "busy restarts the hint timer";
+    }
   }
   steps->calls.clear();
   steps->busy = 1;
