@@ -114,7 +114,9 @@ class BoardTest : public ::testing::Test {
     dropStores();
     pro::ScaledLayer::resetValues();
     MergeBoard::_itemMaker = [this](const MergeKind& k) -> MergeItem* {
-      if (isCastleKind(k)) return nullptr;  // castles keep their own class
+      // Castles, bubbles and glasses keep their own classes.
+      if (isCastleKind(k) || k.type == MergeItemType::Bubble || k.type == MergeItemType::Glass)
+        return nullptr;
       auto* item = engine::create<RecordingItem>();
       if (!item) return nullptr;
       item->calls->kind = k;
