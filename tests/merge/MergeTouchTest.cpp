@@ -1,0 +1,173 @@
+// Touches injected on small map fixtures: picking, tapping and dragging, the drop rules, the
+// merge group and its counts, castle moves, the edge scroll and the tutorial follow-up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "MergeTouchFixture.h"
+#include "engine/scene/Scene.h"
+#include "merge/items/BigMergeItem.h"
+#include "merge/items/CastleMergeItem.h"
+#include "merge/items/GlassMergeItem.h"
+#include "merge/scene/MergeGameScene.h"
+
+using namespace mergetest;
+using T = MergeItemType;
+
+namespace {
+
+const MergeKind kGold1(T::Gold, 0, 1);
+const MergeKind kGold2(T::Gold, 0, 2);
+const MergeKind kWand(T::Wand);
+
+}  // namespace
+
+TEST(MergeCounts, NewAndLeftOverByGroupSize) {
+  const struct {
+    int n;
+    bool castle;
+    int made, left;
+  } cases[] = {
+      {3, false, 1, 0}, {4, false, 1, 1}, {5, false, 2, 0}, {6, false, 2, 0},
+      {7, false, 2, 1}, {8, false, 2, 2}, {9, false, 3, 0},
+      {3, true, 1, 0},  {4, true, 1, 1},  {5, true, 1, 2},  // a castle gets one piece
+  };
+  for (const auto& t : cases) {
+    int made = -1, left = -1;
+    getMergeCounts(t.n, t.castle, &made, &left);
+    EXPECT_EQ(made, t.made) << t.n << (t.castle ? " castle" : "");
+    EXPECT_EQ(left, t.left) << t.n << (t.castle ? " castle" : "");
+  }
+}
+
+TEST(MergeCounts, GlassExtraByTypeAndLevel) {
+  // Chain 3's castle is at level 8; its keys top out at level 5.
+  const struct {
+    MergeKind target;
+    bool glass;
+  } cases[] = {
+      {MergeKind(T::House, 3, 3), false}, {MergeKind(T::House, 3, 4), true},
+      {MergeKind(T::House, 3, 5), true},  {MergeKind(T::House, 3, 6), true},
+      {MergeKind(T::House, 3, 7), false},  // the castle case
+      {MergeKind(T::House, 1, 4), true},  {MergeKind(T::House, 1, 5), false},  // castle at 6
+      {MergeKind(T::Unlock, 4, 4), true},  // top level 6
+      {MergeKind(T::Unlock, 4, 5), false}, {MergeKind(T::Unlock, 3, 4), false},
+      {MergeKind(T::Gold, 0, 5), false},  {MergeKind(T::Tree, 2, 4), false},
+  };
+  for (const auto& t : cases)
+    EXPECT_EQ(mergeGivesGlass(t.target), t.glass)
+        << static_cast<int>(t.target.type) << " " << t.target.index << " " << t.target.level;
+}
+
+TEST_F(TouchBoardTest, TheGroupGrowsFromTheTargetOnlyThroughEqualAwakeMergableItems) {
+  // The dragged gold at (14, 10); the target at (20, 10); the group floods from the target.
+  MapFixture map = landBlock(12, 26, 8, 14);
+  map.land(21, 11, 1, false);  // asleep
+  map.land(23, 11, 2, true);   // region 2, under fog
+  map.item(14, 10, kGold1)
+      .item(15, 10, kGold1)   // touches only the dragged item's origin
+      .item(20, 10, kGold1)   // the target
+      .item(19, 10, kGold1)   // joins
+      .item(18, 10, kGold1)   // joins through (19, 10)
+      .item(21, 10, kGold2)   // another level
+      .item(21, 11, kGold1)   // asleep
+      .item(22, 11, kWand)    // not mergable
+      .item(23, 11, kGold1);  // fogged
+  build(map);
+  board->draggedItem = board->getItem(14, 10);
+  board->hoverItem = board->getItem(20, 10);
+  board->getCandidateItems();
+  ASSERT_EQ(board->candidateItems.count, 4);
+  EXPECT_EQ(board->candidateItems[0], board->getItem(14, 10));
+  EXPECT_EQ(board->candidateItems[1], board->getItem(20, 10));
+  EXPECT_TRUE(board->candidateItems.contains(board->getItem(19, 10)));
+  EXPECT_TRUE(board->candidateItems.contains(board->getItem(18, 10)));
+  EXPECT_FALSE(board->candidateItems.contains(board->getItem(15, 10)));
+
+  // Dragged and target alone are no group.
+  board->hoverItem = board->getItem(21, 10);
+  board->getCandidateItems();
+  EXPECT_EQ(board->candidateItems.count, 0);
+}
+
+TEST_F(TouchBoardTest, ThreeGoldDraggedTogetherMakeOneOfTheNextLevelAndSave) {
+  MapFixture map = landBlock(12, 26, 8, 14);
+  map.item(18, 10, kGold1).item(19, 10, kGold1).item(16, 12, kGold1);
+  build(map);
+  std::remove(statePath().c_str());
+  dragCell(at(16, 12), at(20, 10));  // next to (19, 10): an empty cell, no merge
+  EXPECT_EQ(board->getItem(16, 12), nullptr);
+  ASSERT_NE(board->getItem(20, 10), nullptr);
+  EXPECT_TRUE(fileExists(statePath())) << "a move saves";
+
+  dragCell(at(20, 10), at(18, 10));
+  MergeItem* made = board->getItem(18, 10);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->kind.isSameKind(kGold2));
+  EXPECT_EQ(board->getItem(19, 10), nullptr);
+  EXPECT_EQ(board->getItem(20, 10), nullptr);
+  EXPECT_EQ(board->busyCount, 0);
+}
+
+TEST_F(TouchBoardTest, EveryDropRule) {
+  const MergeKind kDiamond(T::Diamond, 0, 2);
+  const struct {
+    const char* name;
+    pro::IntVec2 drop;
+    bool moves;  // the gold ends on the drop cell; else back on its own
+    bool saves;
+  } cases[] = {
+      {"empty cell", {18, 10}, true, true},
+      {"movable item", {19, 10}, true, true},
+      {"castle part", {22, 11}, false, false},
+      {"immovable item", {18, 12}, false, false},
+      {"own cell", {16, 12}, false, false},
+      {"fogged cell", {14, 8}, false, false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    MapFixture map = landBlock(12, 24, 8, 14);
+    map.land(14, 8, 2);
+    map.item(16, 12, kGold1).item(19, 10, kDiamond).item(18, 12, kWand).castle(20, 11, 1);
+    buildFresh(map);
+    MergeItem* gold = board->getItem(16, 12);
+    MergeItem* diamond = board->getItem(19, 10);
+    std::remove(statePath().c_str());
+    dragCell(at(16, 12), at(t.drop.x, t.drop.y));
+    const pro::IntVec2 home = t.moves ? t.drop : pro::IntVec2(16, 12);
+    EXPECT_EQ(board->getItem(home.x, home.y), gold);
+    EXPECT_EQ(gold->position(), board->getCellPos(home.x, home.y));
+    EXPECT_EQ(gold->parent(), board->itemLayer);
+    if (t.moves) EXPECT_EQ(board->getItem(16, 12), nullptr);
+    EXPECT_EQ(fileExists(statePath()), t.saves);
+    // The pushed diamond glides to the nearest empty cell around its old place.
+    ASSERT_EQ(board->getItem(diamond->row, diamond->col), diamond);
+    if (t.drop == pro::IntVec2(19, 10)) {
+      EXPECT_NE(pro::IntVec2(diamond->row, diamond->col), pro::IntVec2(19, 10));
+      EXPECT_LE(std::abs(diamond->row - 19) + std::abs(diamond->col - 10), 2);
+      EXPECT_EQ(diamond->position(), board->getCellPos(diamond->row, diamond->col));
+    }
+    EXPECT_EQ(board->busyCount, 0);
+  }
+}
+
+TEST_F(TouchBoardTest, HousesOneBelowTheCastleMergeOnlyWithTheirCastleOnTheBoard) {
+  const MergeKind house5(T::House, 1, 5);  // chain 1's castle is at level 6
+  for (bool withCastle : {false, true}) {
+    SCOPED_TRACE(withCastle ? "castle on the board" : "no castle");
+    MapFixture map = landBlock(12, 24, 8, 14);
+    map.item(16, 12, house5).item(18, 10, house5).item(19, 10, house5);
+    if (withCastle) map.castle(20, 12, 1);
+    buildFresh(map);
+    dragCell(at(16, 12), at(18, 10));
+    h.advance(3);  // the piece's flight to its castle
+    EXPECT_EQ(board->getItem(16, 12) != nullptr, !withCastle);
+    EXPECT_EQ(board->getItem(18, 10) != nullptr, !withCastle);
+    EXPECT_EQ(board->busyCount, 0);
+    if (withCastle) {
+      EXPECT_NE(dynamic_cast<CastleMergeItem*>(board->getItem(20, 12)), nullptr);
+      EXPECT_EQ(board->topLayer->childCount(), 1u) << "only the drop highlight: the piece is gone";
+    }
+  }
+}
