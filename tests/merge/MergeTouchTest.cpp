@@ -171,3 +171,89 @@ TEST_F(TouchBoardTest, HousesOneBelowTheCastleMergeOnlyWithTheirCastleOnTheBoard
     }
   }
 }
+
+TEST_F(TouchBoardTest, TapsSecondFingersBusyBoardsAndTheEdgePush) {
+  MapFixture map = landBlock(12, 24, 8, 14);
+  map.item(16, 12, kGold1);
+  buildFresh(map);
+  MergeItem* gold = board->getItem(16, 12);
+  auto calls = callsOf(kGold1);
+  engine::Vec2 p = at(16, 12);
+
+  // Under 3 points is a tap: the item's click, no move.
+  h.touchDown(1, p);
+  h.step();
+  h.touchMove(1, p + engine::Vec2(2, 0));
+  h.step();
+  h.touchUp(1, p + engine::Vec2(2, 0));
+  h.step();
+  EXPECT_EQ(calls->clicks, 1);
+  EXPECT_EQ(board->getItem(16, 12), gold);
+
+  // A second finger during a drag sends the item home.
+  h.touchDown(1, p);
+  h.step();
+  h.touchMove(1, p + engine::Vec2(40, 0));
+  h.step();
+  EXPECT_EQ(gold->parent(), board->topLayer);
+  h.touchDown(2, p + engine::Vec2(200, 0));
+  h.touchMove(1, p + engine::Vec2(60, 0));
+  h.touchMove(2, p + engine::Vec2(220, 0));
+  h.step();
+  EXPECT_EQ(gold->parent(), board->itemLayer);
+  EXPECT_EQ(gold->position(), board->getCellPos(16, 12));
+  h.touchUp(1, p);
+  h.touchUp(2, p);
+  h.step();
+
+  // A busy board refuses a touch, and cancels a drag at its next move.
+  board->busyCount = 1;
+  h.tap(p);
+  EXPECT_EQ(calls->clicks, 1);
+  board->busyCount = 0;
+  h.touchDown(1, p);
+  h.step();
+  h.touchMove(1, p + engine::Vec2(40, 0));
+  h.step();
+  board->busyCount = 1;
+  h.touchMove(1, p + engine::Vec2(80, 0));
+  h.step();
+  EXPECT_EQ(board->touchTarget, nullptr);
+  EXPECT_EQ(gold->position(), board->getCellPos(16, 12));
+  h.touchUp(1, p);  // the rest of a cancelled gesture pans
+  h.step();
+  board->busyCount = 0;
+  p = at(16, 12);
+
+  // A finger 60 points from the bottom pushes the board 18 points a move.
+  h.touchDown(1, p);
+  h.step();
+  h.touchMove(1, engine::Vec2(p.x, 200));
+  h.step();
+  const float before = board->getContentNode()->position().y;
+  h.touchMove(1, engine::Vec2(p.x, 60));
+  h.step();
+  EXPECT_FLOAT_EQ(board->getContentNode()->position().y - before, 18);
+  h.touchMove(1, engine::Vec2(p.x, 120));  // the band's inner edge
+  h.step();
+  EXPECT_FLOAT_EQ(board->getContentNode()->position().y - before, 18);
+  h.touchCancel(1);
+  h.step();
+}
+
+TEST_F(TouchBoardTest, AfterAPushedScenePopsOneDragStillPansOnce) {
+  buildFresh(landBlock(12, 24, 8, 14));
+  // Open sea: nothing is picked, the board pans.
+  auto pan = [&] {
+    const engine::Vec2 from(640, 700), to(600, 700);
+    const engine::Vec2 before = board->getContentNode()->position();
+    h.drag(from, to, 4);
+    return board->getContentNode()->position().x - before.x;
+  };
+  EXPECT_FLOAT_EQ(pan(), -40);
+  engine::Director::instance().pushScene(engine::Scene::create());
+  h.step(2);
+  engine::Director::instance().popScene();
+  h.step(2);
+  EXPECT_FLOAT_EQ(pan(), -40);
+}
