@@ -257,3 +257,80 @@ TEST_F(TouchBoardTest, AfterAPushedScenePopsOneDragStillPansOnce) {
   h.step(2);
   EXPECT_FLOAT_EQ(pan(), -40);
 }
+
+TEST_F(TouchBoardTest, CastleMovesOntoFreeOrItsOwnCellsOnly) {
+  const struct {
+    const char* name;
+    pro::IntVec2 to;
+    bool accepted;
+  } cases[] = {
+      {"overlapping its own cells", {15, 10}, true},
+      {"onto free cells", {18, 10}, true},
+      {"onto another castle", {18, 13}, false},
+      {"onto an immovable item", {13, 12}, false},
+      {"partly off the grid", {42, 10}, false},
+      {"onto water", {26, 10}, false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    MapFixture map = landBlock(12, 24, 8, 14);
+    map.land(42, 10, 1).land(43, 10, 1);
+    map.castle(14, 10, 1).castle(20, 13, 2).item(15, 12, kWand).item(17, 10, kGold1);
+    map.item(18, 10, kGold1);
+    buildFresh(map);
+    MergeItem* master = board->getItem(14, 10);
+    EXPECT_EQ(board->canResideBigItem(master, t.to), t.accepted);
+  }
+  // A move displaces the ordinary items in its way; they glide to free cells.
+  MapFixture map = landBlock(12, 24, 8, 14);
+  map.castle(14, 10, 1).item(17, 10, kGold1).item(18, 10, kGold2);
+  buildFresh(map);
+  MergeItem* master = board->getItem(14, 10);
+  MergeItem* g1 = board->getItem(17, 10);
+  MergeItem* g2 = board->getItem(18, 10);
+  board->moveBigItem(pro::IntVec2(14, 10), pro::IntVec2(16, 10));
+  EXPECT_EQ(board->getItem(16, 10), master);
+  pro::List<pro::IntVec2> parts;
+  board->getBigSlavePositions(pro::IntVec2(16, 10), parts);
+  for (const pro::IntVec2& p : parts) {
+    auto* part = dynamic_cast<BigMergeItem*>(board->getItem(p.x, p.y));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getMaster(), master);
+  }
+  EXPECT_EQ(board->getItem(14, 10), nullptr);
+  EXPECT_GT(board->busyCount, 0) << "the displaced items glide";
+  h.advance(0.5);
+  EXPECT_EQ(board->busyCount, 0);
+  for (MergeItem* g : {g1, g2}) {
+    ASSERT_EQ(board->getItem(g->row, g->col), g);
+    EXPECT_EQ(g->position(), board->getCellPos(g->row, g->col));
+  }
+}
+
+TEST_F(TouchBoardTest, AMergeDuringTheMergeHintsRaisesTheStepAfterItEnds) {
+  struct RecordingScene : MergeGameScene {
+    void showTutorial() override { ++tutorials; }
+    int tutorials = 0;
+  };
+  MapFixture map = landBlock(12, 24, 8, 14);
+  map.item(16, 10, kGold1).item(17, 10, kGold1).item(18, 10, kGold1);
+  buildFresh(map);
+  engine::RefPtr<RecordingScene> scene(new RecordingScene());
+  scene->autorelease();
+  board->gameScene = scene.get();
+  MergeGameData::getInstance()->tutorialStep = TutorialStep::MergeHint1;
+  board->tutorialCells.add(pro::IntVec2(16, 10));
+  board->tutorialCells.add(pro::IntVec2(17, 10));
+  board->draggedItem = board->getItem(16, 10);
+  board->hoverItem = board->getItem(17, 10);
+  board->getCandidateItems();
+  ASSERT_EQ(board->candidateItems.count, 3);
+  board->mergeItems();
+  h.advance(0.18 + 0.06);  // the gather, the result and half the follow-up delay
+  EXPECT_EQ(scene->tutorials, 0);
+  EXPECT_EQ(MergeGameData::getInstance()->tutorialStep, TutorialStep::MergeHint1);
+  h.advance(0.1);
+  EXPECT_EQ(scene->tutorials, 1);
+  EXPECT_EQ(MergeGameData::getInstance()->tutorialStep, TutorialStep::MergeHint2);
+  board->gameScene = nullptr;
+}
