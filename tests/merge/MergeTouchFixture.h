@@ -8,8 +8,15 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/FrameCache.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/scene/MergeGameScene.h"
 
 namespace mergetest {
+
+// The scene's services as a test sees them.
+struct RecordingScene : MergeGameScene {
+  void showTutorial() override { ++tutorials; }
+  int tutorials = 0;
+};
 
 class TouchBoardTest : public BoardTest {
  protected:
@@ -50,8 +57,21 @@ class TouchBoardTest : public BoardTest {
   MergeBoard* buildFresh(const MapFixture& map) {
     board.reset();
     std::remove(statePath().c_str());
-    return build(map);
+    build(map);
+    board->gameScene = scene.get();
+    return board.get();
   }
+  ~TouchBoardTest() override {
+    if (board) board->gameScene = nullptr;
+  }
+
+  static engine::RefPtr<RecordingScene> makeScene() {
+    auto* s = new RecordingScene();
+    engine::RefPtr<RecordingScene> held(s);
+    s->release();  // the new object's own count
+    return held;
+  }
+  engine::RefPtr<RecordingScene> scene = makeScene();
 
   engine::Vec2 at(int r, int c) const { return board->getCellWorldPos(r, c); }
 

@@ -308,16 +308,9 @@ TEST_F(TouchBoardTest, CastleMovesOntoFreeOrItsOwnCellsOnly) {
 }
 
 TEST_F(TouchBoardTest, AMergeDuringTheMergeHintsRaisesTheStepAfterItEnds) {
-  struct RecordingScene : MergeGameScene {
-    void showTutorial() override { ++tutorials; }
-    int tutorials = 0;
-  };
   MapFixture map = landBlock(12, 24, 8, 14);
   map.item(16, 10, kGold1).item(17, 10, kGold1).item(18, 10, kGold1);
   buildFresh(map);
-  engine::RefPtr<RecordingScene> scene(new RecordingScene());
-  scene->autorelease();
-  board->gameScene = scene.get();
   MergeGameData::getInstance()->tutorialStep = TutorialStep::MergeHint1;
   board->tutorialCells.add(pro::IntVec2(16, 10));
   board->tutorialCells.add(pro::IntVec2(17, 10));
@@ -332,5 +325,4 @@ TEST_F(TouchBoardTest, AMergeDuringTheMergeHintsRaisesTheStepAfterItEnds) {
   h.advance(0.1);
   EXPECT_EQ(scene->tutorials, 1);
   EXPECT_EQ(MergeGameData::getInstance()->tutorialStep, TutorialStep::MergeHint2);
-  board->gameScene = nullptr;
 }

@@ -122,17 +122,21 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
   MergeBoard* b = board;
   int r = row, c = col;
   engine::Vec2 from = b->getCellPos(r, c);
-  if (kind.type == MergeItemType::Bubble) {  // a bubble floats off the grid
+  // A bubble floats off the grid: the cell under it is free to take, or a bubble that
+  // found room for all its contents would still send one into a new bubble.
+  bool includeOrigin = false;
+  if (kind.type == MergeItemType::Bubble) {
     from = position();
     const pro::IntVec2 rough = b->getSelectedRoughPositionLocal(from);
     r = rough.x;
     c = rough.y;
+    includeOrigin = true;
   }
   const int glass = glassContent ? 1 : 0;
   const int needed = kinds.count + glass;
 
   pro::List<MergeCell*> found;
-  b->getEmptyCells(r, c, needed + 4, found, false);
+  b->getEmptyCells(r, c, needed + 4, found, includeOrigin);
   for (MergeCell* cell : found) {
     const engine::Vec2 d = b->getCellPos(cell->row, cell->col) - from;
     cell->sortKey = d.x * d.x + d.y * d.y;
