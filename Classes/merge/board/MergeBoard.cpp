@@ -16,6 +16,7 @@
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
+#include "merge/items/TreeMergeItem.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -290,6 +291,7 @@ MergeItem* MergeBoard::spawnNewItem(const MergeKind& kind) {
         case MergeItemType::Box: item = makeItem<BoxMergeItem>(); break;
         case MergeItemType::Bubble: item = makeItem<BubbleMergeItem>(); break;
         case MergeItemType::Glass: item = makeItem<GlassMergeItem>(); break;
+        case MergeItemType::Tree: item = makeItem<TreeMergeItem>(); break;
         default: item = makeItem<MergeItem>(); break;
       }
     }
