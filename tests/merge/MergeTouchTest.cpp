@@ -7,9 +7,11 @@
 
 #include "MergeTouchFixture.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
 #include "merge/items/BigMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
+#include "merge/items/ItemUI.h"
 #include "merge/scene/MergeGameScene.h"
 
 using namespace mergetest;
@@ -325,4 +327,81 @@ TEST_F(TouchBoardTest, AMergeDuringTheMergeHintsRaisesTheStepAfterItEnds) {
   h.advance(0.1);
   EXPECT_EQ(scene->tutorials, 1);
   EXPECT_EQ(MergeGameData::getInstance()->tutorialStep, TutorialStep::MergeHint2);
+}
+
+TEST_F(TouchBoardTest, ANewTouchClosesTheTapOpenedPanelOnly) {
+  MapFixture map = landBlock(12, 24, 8, 14);
+  map.item(16, 12, kGold1).item(18, 10, kGold1);
+  buildFresh(map);
+  std::vector<ItemUI::CloseReason> closed;
+  engine::RefPtr<ItemUI> current(ItemUI::create()), status(ItemUI::create());
+  current->addCloseListener([&](ItemUI::CloseReason r) { closed.push_back(r); });
+  status->addCloseListener([&](ItemUI::CloseReason) { ADD_FAILURE() << "a status panel stays"; });
+  board->addItemUI(board->getItem(16, 12), current.get(), true);
+  board->addItemUI(board->getItem(18, 10), status.get(), false);
+  EXPECT_EQ(current->parent(), board->panelLayer);
+  EXPECT_EQ(current->position(), board->getItem(16, 12)->position());
+  EXPECT_EQ(board->currentItemUI, current.get());
+  h.tap(at(18, 10));
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed[0], ItemUI::CloseReason::BoardTouch);
+  EXPECT_EQ(current->parent(), nullptr);
+  EXPECT_EQ(board->currentItemUI, nullptr);
+  EXPECT_EQ(status->parent(), board->panelLayer);
+  // A panel closed by its own button is forgotten when it says so.
+  board->addItemUI(board->getItem(16, 12), current.get(), true);
+  board->notifyCurrentItemUIClose(status.get());
+  EXPECT_EQ(board->currentItemUI, current.get());
+  board->notifyCurrentItemUIClose(current.get());
+  EXPECT_EQ(board->currentItemUI, nullptr);
+}
+
+TEST_F(TouchBoardTest, AGlassLeavingInTheFingersHoldIsDropped) {
+  MapFixture map = landBlock(12, 24, 8, 14);
+  buildFresh(map);
+  auto* glass = dynamic_cast<GlassMergeItem*>(board->addNewItem(16, 12, MergeKind(T::Glass)));
+  ASSERT_NE(glass, nullptr);
+  glass->setContentKind(kGold1);
+  const engine::Vec2 p = at(16, 12);
+  h.touchDown(1, p);
+  h.step();
+  h.touchMove(1, p + engine::Vec2(40, 0));
+  h.step();
+  ASSERT_EQ(board->draggedItem, glass);
+  glass->timeFraction = GlassMergeItem::kLifetime;  // its time is up in the hold
+  glass->onUpdate(0);
+  EXPECT_EQ(board->draggedItem, nullptr);
+  EXPECT_EQ(board->touchTarget, nullptr);
+  EXPECT_FALSE(board->invalidDropHighlight->isVisible());
+  h.touchMove(1, p + engine::Vec2(80, 0));
+  h.touchUp(1, p + engine::Vec2(80, 0));
+  h.step(2);
+  EXPECT_EQ(board->getItem(16, 12), nullptr);
+}
+
+TEST_F(TouchBoardTest, AFoggedMagicIslandTapOpensItsDialogAndTheWheelZooms) {
+  MapFixture map = landBlock(12, 24, 8, 14);
+  map.land(14, 10, 95);  // a magic island under fog
+  buildFresh(map);
+  h.tap(at(14, 10));
+  EXPECT_TRUE(h.log().contains("magic island 95"));
+  // A drag over it is a pan, not a tap.
+  h.drag(at(14, 10), at(14, 10) + engine::Vec2(60, 0), 4);
+  EXPECT_EQ(h.log().count("magic island 95"), 1);
+
+  board->setCurrentScale(1);
+  const struct {
+    int notches;
+    float scale;
+  } wheel[] = {{1, 1.05f}, {1, 1.1025f}, {1, 1.157625f}, {1, 1.2f}, {1, 1.2f}, {-1, 1.14f}};
+  for (const auto& w : wheel) {
+    h.scroll(engine::Vec2(640, 360), static_cast<float>(w.notches));
+    h.step();
+    EXPECT_NEAR(board->getCurrentScale(), w.scale, 1e-4);
+  }
+  for (int i = 0; i < 20; ++i) {
+    h.scroll(engine::Vec2(640, 360), -1);
+    h.step();
+  }
+  EXPECT_FLOAT_EQ(board->getCurrentScale(), 0.85f);
 }
