@@ -22,6 +22,7 @@ namespace {
 const MergeKind kGold1(T::Gold, 0, 1);
 const MergeKind kGold2(T::Gold, 0, 2);
 const MergeKind kWand(T::Wand);
+MergeKind kDiamondOf(int level) { return MergeKind(T::Diamond, 0, level); }
 
 }  // namespace
 
@@ -404,4 +405,29 @@ TEST_F(TouchBoardTest, AFoggedMagicIslandTapOpensItsDialogAndTheWheelZooms) {
     h.step();
   }
   EXPECT_FLOAT_EQ(board->getCurrentScale(), 0.85f);
+}
+
+TEST_F(TouchBoardTest, DuringTheTutorialOnlyTheTutorialItemOnItsCellsMovesAndTheCameraStays) {
+  MapFixture map = landBlock(12, 24, 8, 14);
+  map.item(16, 12, kGold1).item(18, 12, kGold1).item(18, 10, kDiamondOf(2));
+  buildFresh(map);
+  MergeGameData::getInstance()->tutorialStep = TutorialStep::TreeHint;
+  MergeItem* allowed = board->getItem(16, 12);
+  board->tutorialItem = allowed;
+  board->tutorialCells.add(pro::IntVec2(16, 12));
+  board->tutorialCells.add(pro::IntVec2(18, 10));
+
+  // Another item cannot be picked, and the touch does not pan either.
+  const engine::Vec2 camera = board->getContentNode()->position();
+  dragCell(at(18, 12), at(20, 12));
+  EXPECT_NE(board->getItem(18, 12), nullptr);
+  EXPECT_EQ(board->getContentNode()->position(), camera);
+  // The tutorial item dropped on an empty cell outside the tutorial cells goes home.
+  dragCell(at(16, 12), at(20, 10));
+  EXPECT_EQ(board->getItem(16, 12), allowed);
+  // Onto an item of a tutorial cell it is taken (here it pushes the diamond away).
+  MergeItem* diamond = board->getItem(18, 10);
+  dragCell(at(16, 12), at(18, 10));
+  EXPECT_EQ(board->getItem(18, 10), allowed);
+  EXPECT_EQ(board->getItem(diamond->row, diamond->col), diamond);
 }
