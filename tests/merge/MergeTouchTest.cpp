@@ -142,7 +142,9 @@ TEST_F(TouchBoardTest, EveryDropRule) {
     EXPECT_EQ(board->getItem(home.x, home.y), gold);
     EXPECT_EQ(gold->position(), board->getCellPos(home.x, home.y));
     EXPECT_EQ(gold->parent(), board->itemLayer);
-    if (t.moves) EXPECT_EQ(board->getItem(16, 12), nullptr);
+    if (t.moves) {
+      EXPECT_EQ(board->getItem(16, 12), nullptr);
+    }
     EXPECT_EQ(fileExists(statePath()), t.saves);
     // The pushed diamond glides to the nearest empty cell around its old place.
     ASSERT_EQ(board->getItem(diamond->row, diamond->col), diamond);

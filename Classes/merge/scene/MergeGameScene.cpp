@@ -41,6 +41,8 @@ MergeGameScene::MergeGameScene() { _instance = this; }
 
 MergeGameScene::~MergeGameScene() {
   if (_instance == this) _instance = nullptr;
+  // An offer open over this scene goes with it.
+  if (ExtraOfferDialog::_instance) ExtraOfferDialog::_instance->close();
 }
 
 bool MergeGameScene::init() {
