@@ -286,3 +286,44 @@ TEST_F(TouchBoardTest, GiftPicks) {
   board->animalWeights[2] = 100;
   EXPECT_EQ(board->getTreeAnimalForBox(), 3);
 }
+
+TEST_F(TouchBoardTest, AnEmittedGlassComesFirstOrNotAtAll) {
+  MergeKind content(T::House, 2, 4);
+  pro::List<MergeKind> kinds;
+  kinds.add(kGold1);
+  kinds.add(MergeKind(T::Diamond, 0, 1));
+  const struct {
+    const char* name;
+    int freeCells;  // around the emitter
+    int glasses;
+    int bubbled;  // kinds in the overflow bubble
+  } cases[] = {
+      {"room for all", 3, 1, 0},
+      {"room for the glass and one", 2, 1, 1},
+      {"no room at all", 0, 0, 2},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    MapFixture map;
+    map.land(16, 10, 1).item(16, 10, MergeKind(T::Wand));
+    const pro::IntVec2 around[] = {{17, 10}, {15, 10}, {17, 11}};
+    for (int i = 0; i < 3; ++i) {
+      map.land(around[i].x, around[i].y, 1);
+      if (i >= t.freeCells) map.item(around[i].x, around[i].y, MergeKind(T::Wand));
+    }
+    buildFresh(map);
+    board->getItem(16, 10)->emitNewItems(kinds, false, &content);
+    h.advance(0.5);
+    int glasses = 0;
+    for (const pro::IntVec2& p : around)
+      if (auto* g = dynamic_cast<GlassMergeItem*>(board->getItem(p.x, p.y))) {
+        ++glasses;
+        EXPECT_EQ(g->getContentKind(), content);
+      }
+    EXPECT_EQ(glasses, t.glasses);
+    EXPECT_EQ(board->bubbles.count, t.bubbled ? 1 : 0);
+    if (t.bubbled) {
+      EXPECT_EQ(board->bubbles[0]->contents.count, t.bubbled);
+    }
+  }
+}

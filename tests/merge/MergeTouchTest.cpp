@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "MergeTouchFixture.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "merge/items/BigMergeItem.h"
@@ -432,4 +433,29 @@ TEST_F(TouchBoardTest, DuringTheTutorialOnlyTheTutorialItemOnItsCellsMovesAndThe
   dragCell(at(16, 12), at(18, 10));
   EXPECT_EQ(board->getItem(18, 10), allowed);
   EXPECT_EQ(board->getItem(diamond->row, diamond->col), diamond);
+}
+
+TEST_F(TouchBoardTest, FourCandidateCellsUnderATouchFrontRowFirst) {
+  buildFresh(landBlock(12, 14, 8, 10));
+  const float w = board->cellSize.width, hh = board->cellSize.height;
+  const float H = board->boardSize.height, my = gMergeBoardMargin.y;
+  // A board point with u = floor((H - y - my) * 2 / h) and x = (c + f) * w.
+  auto point = [&](float u, float cf) { return engine::Vec2(cf * w, H - my - (u + 0.5f) * hh / 2); };
+  const struct {
+    float u, cf;
+    pro::IntVec2 expect[4];
+  } cases[] = {
+      {7, 4.25f, {{9, 3}, {8, 4}, {7, 3}, {6, 4}}},    // u odd, f < 0.5
+      {8, 4.25f, {{10, 4}, {9, 3}, {8, 4}, {7, 3}}},   // u even, f < 0.5
+      {7, 4.75f, {{9, 4}, {8, 4}, {7, 4}, {6, 4}}},    // f >= 0.5
+      {-1, 4.25f, {{1, 4}, {0, 3}, {-1, 4}, {-2, 3}}}, // a negative u counts as even
+  };
+  for (const auto& t : cases) {
+    pro::List<pro::IntVec2> got;
+    const engine::Vec2 world = board->groundLayer->toWorld(point(t.u, t.cf));
+    board->getSelectedPositions(engine::Touch::at(world), got);
+    ASSERT_EQ(got.count, 4);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(got[i], t.expect[i]) << "u " << t.u << " at " << t.cf << ", slot " << i;
+  }
 }
