@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "MergeBoardFixture.h"
 #include "engine/platform/Files.h"
 #include "merge/MergeGridFixture.h"
 #include "merge/board/MergeBoardInfo.h"
@@ -421,3 +422,62 @@ TEST_F(IslandMap, PicturesFollowTheShore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packaged board itself, with keys and trees that merge as their classes will.
+class IslandBoard : public mergetest::BoardTest {
+ protected:
+  IslandBoard() {
+    MergeBoard::_itemMaker = [this](const MergeKind& k) -> MergeItem* {
+      if (isCastleKind(k) || k.type == T::Bubble || k.type == T::Glass) return nullptr;
+      auto* item = engine::create<mergetest::RecordingItem>();
+      if (!item) return nullptr;
+      item->calls->kind = k;
+      item->mergable = (k.type == T::Tree && k.level < 4) ||
+                       (k.type == T::Unlock && isMergeChain(k.index) &&
+                        k.level < gUnlockMaxLevels[k.index - 1]);
+      item->movable = true;
+      made.push_back(item->calls);
+      return item;
+    };
+  }
+  // Drags the item at from onto to, as a drop does; true when the group merged.
+  bool dropOnto(IntVec2 from, IntVec2 to, int expectedGroup) {
+    board->draggedItem = board->getItem(from.x, from.y);
+    board->hoverItem = board->getItem(to.x, to.y);
+    board->getCandidateItems();
+    EXPECT_EQ(board->candidateItems.count, expectedGroup) << from.x << "," << from.y;
+    if (board->candidateItems.count < 3) return false;
+    board->mergeItems();
+    board->draggedItem = board->hoverItem = nullptr;
+    h.advance(0.5);
+    return board->busyCount == 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(IslandBoard, TheTutorialsKeyMergeAndItsThreeGuidedTreeMergesGoThrough) {
+  auto info = std::make_unique<MergeBoardInfo>();
+  ASSERT_TRUE(info->init("merge/map.txt"));
+  MergeGameData::getInstance();
+  board = engine::RefPtr<MergeBoard>(MergeBoard::create());
+  board->initWithInfo(*info, nullptr);
+  h.show(board.get());
+
+  ASSERT_TRUE(dropOnto({38, 7}, {39, 7}, 3));
+  ASSERT_NE(board->getItem(39, 7), nullptr);
+  EXPECT_EQ(board->getItem(39, 7)->kind, MergeKind(T::Unlock, 1, 2)) << "the alpaca's key";
+
+  ASSERT_TRUE(dropOnto({38, 6}, {37, 6}, 3));
+  EXPECT_EQ(board->getItem(37, 6)->kind, MergeKind(T::Tree, 1, 2));
+  EXPECT_EQ(board->getItem(36, 6), nullptr);
+  EXPECT_EQ(board->getItem(38, 6), nullptr);
+  ASSERT_TRUE(dropOnto({37, 6}, {35, 7}, 3));
+  EXPECT_EQ(board->getItem(35, 7)->kind, MergeKind(T::Tree, 1, 3));
+  ASSERT_TRUE(dropOnto({37, 9}, {35, 7}, 3));
+  EXPECT_EQ(board->getItem(35, 7)->kind, MergeKind(T::Tree, 1, 4));
+  EXPECT_EQ(board->getItem(34, 8), nullptr);
+  EXPECT_EQ(board->getItem(37, 9), nullptr);
+}

@@ -80,6 +80,7 @@ struct MapFixture {
 struct ItemCalls {
   MergeKind kind;
   int starts = 0;
+  int clicks = 0;
   std::vector<float> updates;
 };
 
@@ -93,8 +94,16 @@ class RecordingItem : public MergeItem {
     ++calls->starts;
     MergeItem::onStartLife();
   }
+  bool onClick() override {
+    ++calls->clicks;
+    return false;
+  }
+  bool isMergable() const override { return mergable; }
+  bool isMovable() const override { return movable; }
   std::shared_ptr<ItemCalls> calls = std::make_shared<ItemCalls>();
   bool changes = false;
+  bool mergable = false;
+  bool movable = false;
 };
 
 inline std::string readFile(const std::string& path) {
@@ -114,7 +123,9 @@ class BoardTest : public ::testing::Test {
     dropStores();
     pro::ScaledLayer::resetValues();
     MergeBoard::_itemMaker = [this](const MergeKind& k) -> MergeItem* {
-      if (isCastleKind(k)) return nullptr;  // castles keep their own class
+      // Castles, bubbles and glasses keep their own classes.
+      if (isCastleKind(k) || k.type == MergeItemType::Bubble || k.type == MergeItemType::Glass)
+        return nullptr;
       auto* item = engine::create<RecordingItem>();
       if (!item) return nullptr;
       item->calls->kind = k;

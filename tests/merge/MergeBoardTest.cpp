@@ -10,6 +10,7 @@
 #include "engine/sprites/Sprite.h"
 #include "merge/board/MergeCell.h"
 #include "merge/items/BigMergeItem.h"
+#include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 
 using namespace mergetest;
@@ -322,7 +323,7 @@ TEST_F(BoardTest, EmissionTakesTheNearestFreeCellsAndReplaceSelfTheEmittersOwn) 
   EXPECT_FALSE(gone.lock()) << "the emitter is freed once the frame is over";
 }
 
-TEST_F(BoardTest, EmissionWithoutEnoughFreeCellsDropsTheRestWithALogLine) {
+TEST_F(BoardTest, EmissionWithoutEnoughFreeCellsPutsTheRestInABubble) {
   MapFixture map;
   map.land(10, 10, 1).land(11, 10, 1).land(12, 11, 1);
   map.item(10, 10, MergeKind(MergeItemType::Resource, 1, 1));
@@ -332,7 +333,9 @@ TEST_F(BoardTest, EmissionWithoutEnoughFreeCellsDropsTheRestWithALogLine) {
   board->getItem(10, 10)->emitNewItems(kinds, false, nullptr);
   EXPECT_NE(board->getItem(11, 10), nullptr);
   EXPECT_NE(board->getItem(12, 11), nullptr);
-  EXPECT_TRUE(h.log().contains("1 new items found no free cell"));
+  ASSERT_EQ(board->bubbles.count, 1);
+  ASSERT_EQ(board->bubbles[0]->contents.count, 1);
+  EXPECT_EQ(board->bubbles[0]->contents[0], kGold);
 }
 
 TEST_F(BoardTest, TheOrdersSeeTheBuiltBoardUntilItGoes) {
@@ -354,9 +357,9 @@ TEST_F(BoardTest, TheOrdersSeeTheBuiltBoardUntilItGoes) {
   EXPECT_EQ(tasks->getBoard(), nullptr);
 }
 
-TEST_F(BoardTest, SavedBubblesAndTheWitchStayInTheFileWhileTheBoardHasNone) {
-  // Bubbles and the witch are not on the board yet: what the file holds of them must
-  // survive the board's own saves.
+TEST_F(BoardTest, SavedBubblesComeBackAndTheWitchStaysInTheFile) {
+  // Saved bubbles float again where they were; the witch is not on the board yet, so what
+  // the file holds of it must survive the board's own saves.
   pastTutorial();
   MapFixture map;
   map.land(10, 10, 1);
@@ -373,6 +376,9 @@ TEST_F(BoardTest, SavedBubblesAndTheWitchStayInTheFileWhileTheBoardHasNone) {
     writeFile(statePath(), saved.toJson());
   }
   build(map);
+  ASSERT_EQ(board->bubbles.count, 1);
+  EXPECT_EQ(board->bubbles[0]->position(), engine::Vec2(300, 400));
+  EXPECT_EQ(board->bubbles[0]->parent(), board->topLayer);
   board->saveState(false);
   MergeGameState written;
   written.initWithInfo(*map.info);

@@ -12,7 +12,11 @@
 #include "framework/UITools.h"
 #include "framework/Util.h"
 #include "merge/board/WaterEffectSprite.h"
+#include "merge/items/BoxMergeItem.h"
+#include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
+#include "merge/items/GlassMergeItem.h"
+#include "merge/items/TreeMergeItem.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -135,6 +139,7 @@ void MergeBoard::createBoard() {
     }
 
   addItemsFromState();
+  addBubblesFromState();
   addClouds();
   catchUp();
 
@@ -180,6 +185,15 @@ void MergeBoard::addItemsFromState() {
       }
       if (item && (cell->fogged || !cell->activated)) setBlackwhite(item, true);
     }
+}
+
+void MergeBoard::addBubblesFromState() {
+  for (const BubbleState* record : state.bubbles) {
+    BubbleMergeItem* bubble = addNewBubble();
+    if (!bubble) continue;
+    bubble->setPosition(Vec2(record->x, record->y));
+    bubble->addContent(record->contents);
+  }
 }
 
 void MergeBoard::addClouds() {
@@ -269,7 +283,19 @@ MergeItem* MergeBoard::spawnNewItem(const MergeKind& kind) {
   if (t < 1 || t > static_cast<int>(MergeItemType::Glass)) return nullptr;
   // Each type gets its own class as it lands; castles need their master link already.
   if (_itemMaker) item = _itemMaker(kind);
-  if (!item) item = isCastleKind(kind) ? makeItem<CastleMergeItem>() : makeItem<MergeItem>();
+  if (!item) {
+    if (isCastleKind(kind)) {
+      item = makeItem<CastleMergeItem>();
+    } else {
+      switch (kind.type) {
+        case MergeItemType::Box: item = makeItem<BoxMergeItem>(); break;
+        case MergeItemType::Bubble: item = makeItem<BubbleMergeItem>(); break;
+        case MergeItemType::Glass: item = makeItem<GlassMergeItem>(); break;
+        case MergeItemType::Tree: item = makeItem<TreeMergeItem>(); break;
+        default: item = makeItem<MergeItem>(); break;
+      }
+    }
+  }
   if (item) item->initWithKind(kind, this);
   return item;
 }
@@ -324,11 +350,6 @@ void MergeBoard::getActiveAnimals(MergeItem* out[gMergeChainCount]) const {
 }
 
 void MergeBoard::saveState(bool durable) { state.save(durable); }
-
-void MergeBoard::onEnterTransitionDidFinish() {
-  ScrollZoomLayer::onEnterTransitionDidFinish();
-  scheduleUpdate();
-}
 
 bool MergeBoard::updateItems(float dt) {
   bool changed = false;

@@ -4,6 +4,8 @@
 // drives its items every frame, and writes "state.json" whenever something lasting changed.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/TaskBoardQuery.h"
 #include "engine/base/Math.h"
@@ -17,10 +19,24 @@
 #include "merge/items/MergeItem.h"
 
 namespace engine {
+class MouseEvent;
+class MouseListener;
 class Node;
 class Sprite;
+class Touch;
 }  // namespace engine
+class BubbleMergeItem;
+class CastleMergeItem;
+class GlassMergeItem;
+class ItemUI;
 class MergeGameScene;
+
+// How many new items a merge of n equal items makes and how many stay behind; the castle
+// case is a merge of houses one below their chain's castle level.
+void getMergeCounts(int n, bool castleCase, int* newCount, int* leftCount);
+// Whether a merge onto target adds a glass with one more next-level item: houses and keys
+// at levels 4 to 6 below the level just under their chain's top piece.
+bool mergeGivesGlass(const MergeKind& target);
 
 class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem> {
  public:
@@ -52,6 +68,70 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   void refresh(float t);
   // The item pass of update alone: whether any item changed.
   bool updateItems(float dt);
+
+  // ---- touch, drag and selection ----
+  void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+  void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+  void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+  void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+  // The wheel zooms by 5% a notch, within 0.85 to 1.2.
+  void onMouseScroll(engine::MouseEvent* event);
+  // The four cells whose tiles may lie under the touch, front (lower) row first.
+  void getSelectedPositions(const engine::Touch* touch, pro::List<pro::IntVec2>& list) const;
+  // The land cell whose ground tile the touch hits, pixel-exact; null over water.
+  MergeCell* getSelectedCell(engine::Touch* touch) const;
+  // Dandelions, bubbles and the witch first (with includeComponents), then the items.
+  MergeComponent* getSelectedItem(engine::Touch* touch, bool excludeDragged,
+                                  bool includeComponents) const;
+  void getSelectedItemAndCell(engine::Touch* touch, MergeComponent** component, MergeCell** cell,
+                              bool excludeDragged, bool includeComponents) const;
+  // (row, column) under a point, ignoring the row stagger.
+  pro::IntVec2 getSelectedRoughPosition(engine::Vec2 world) const;
+  pro::IntVec2 getSelectedRoughPositionLocal(engine::Vec2 local) const;
+  void closeCurrentItemUI();
+
+  // ---- merge rule and castles ----
+  void getCandidateItems();
+  void startCandidateAnims();
+  void clearCandidateAnims();
+  void mergeItems();
+  // Whether the castle of that master may stand with its master at pos.
+  bool canResideBigItem(MergeItem* master, const pro::IntVec2& pos) const;
+  void moveBigItem(const pro::IntVec2& from, const pro::IntVec2& to);
+  // Glides a displaced item to the nearest empty cell around pos.
+  void shiftItem(const pro::IntVec2& pos, MergeItem* item);
+  void makeAsEffect(MergeItem* item);
+  void makeAsItem(MergeItem* item);
+  // The castle master of the chain on unlocked land; null when the chain has none yet.
+  CastleMergeItem* findCastleMaster(int chain) const;
+
+  // ---- reward bubbles ----
+  // An empty bubble for a dialog to fill; on no layer and in no list.
+  BubbleMergeItem* prepareNewBubble();
+  BubbleMergeItem* addNewBubble();
+  // Adopts a dialog's bubble without a jump on screen and places it near the view centre.
+  void addAndLocateBubble(BubbleMergeItem* bubble);
+  // Over a drawn tile the bubble goes to p; otherwise to the nearby land cell farthest from
+  // the other bubbles. Without land near p it keeps its position.
+  void locateBubble(BubbleMergeItem* bubble, engine::Vec2 p, float seconds);
+  void notifyBubbleDestroy(BubbleMergeItem* bubble);
+
+  // ---- events, picks, panels and effects ----
+  void notifyGlassDestroy(GlassMergeItem* glass);
+  int getTreeAnimalForBox() const;
+  int getHouseAnimalForBox() const;
+  int getHouseAnimalForBox1() const;
+  void addItemUI(MergeItem* item, ItemUI* ui, bool current);
+  void notifyCurrentItemUIClose(ItemUI* ui);
+  void addExperienceWithEffect(engine::Vec2 from, int amount);
+  void addGoldWithEffect(engine::Vec2 from, int amount);
+  void addDiamondWithEffect(engine::Vec2 from, int amount);
+  void addEnergyWithEffect(engine::Vec2 from, int amount);
+  void addCollectEffect(const std::string& frameName, int count, engine::Vec2 from,
+                        engine::Vec2 to, std::function<void()> onArrive);
+  void addEmitEffect(const pro::IntVec2& cell);
+  void addMergeEffect(engine::Vec2 p);
+  void addEffect(engine::Node* node);
 
   MergeItemInfo getItemInfo(int row, int col) const;
   engine::Vec2 getCellWorldPos(int row, int col) const;
@@ -98,11 +178,45 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   int32_t houseWeights[gMergeChainCount] = {};
   int32_t animalWeights[gMergeChainCount] = {};
 
+  // Touch state.
+  MergeComponent* touchTarget = nullptr;
+  MergeItem* draggedItem = nullptr;
+  MergeItem* draggedMaster = nullptr;
+  bool dragMoved = false;
+  engine::Vec2 touchStart;
+  engine::Vec2 grabOffset;
+  engine::Vec2 bubbleRestPos;
+  CastleMergeItem* fedCastle = nullptr;
+  int32_t touchedIslandRegion = 0;
+  MergeItem* hoverItem = nullptr;
+  pro::List<MergeItem*> candidateItems;
+  pro::List<MergeCell*> mergeCells;
+  pro::List<BubbleMergeItem*> bubbles;
+  ItemUI* currentItemUI = nullptr;
+  // While the tutorial runs only the tutorial item (any item when null) on a tutorial cell
+  // may be picked, and drops land only on tutorial cells.
+  MergeItem* tutorialItem = nullptr;
+  pro::List<pro::IntVec2> tutorialCells;
+
  private:
   void addItemsFromState();
   void placeNewItem(MergeItem* item, int row, int col);
   void addClouds();
   void catchUp();
+  void addBubblesFromState();
+  bool inTutorial() const;
+  bool isTutorialCell(int row, int col) const;
+  engine::Vec2 toBoard(const engine::Touch* touch) const;
+  // Back on its own cell, no save.
+  void returnToPlace();
+  void clearTouchFields();
+  void dropDraggedBubble(const engine::Touch* touch);
+  void mergeResult(int newCount, int leftCount, bool glass, bool castleCase, MergeKind kind,
+                   engine::Vec2 target, engine::Vec2 worldTarget);
+  void flyToCastle(MergeItem* piece, int chain);
+  void moveIntoLayer(engine::Node* node, engine::Node* layer, int z);
+  void playOnceAndRemove(const char* file, engine::Vec2 at, engine::Node* layer);
   GridTaskBoardQuery<MergeBoard> query_{*this};
+  engine::RefPtr<engine::MouseListener> mouseListener_;
   bool built_ = false;
 };

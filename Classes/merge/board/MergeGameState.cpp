@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/board/MergeGrid.h"
+#include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/MergeItemParams.h"
 
@@ -186,7 +187,15 @@ void MergeGameState::refresh() {
         if (auto* castle = dynamic_cast<CastleMergeItem*>(board->getItem(r, c)))
           cascores[it.index - 1] = castle->getScore();
     }
-  // Bubbles and the witch are not on the board yet: their records stay as they were read.
+  clearBubbles();
+  for (const BubbleMergeItem* b : board->bubbles) {
+    auto* record = new BubbleState();
+    record->x = b->position().x;
+    record->y = b->position().y;
+    for (const MergeKind& k : b->contents) record->contents.add(k);
+    bubbles.add(record);
+  }
+  // The witch is not on the board yet: its record stays as it was read.
   lasttime = engine::unixTime();
 }
 

@@ -11,6 +11,8 @@
 #include "framework/Util.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/board/MergeCell.h"
+#include "merge/items/BubbleMergeItem.h"
+#include "merge/items/GlassMergeItem.h"
 
 namespace {
 
@@ -118,16 +120,24 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
   // The item may leave the board below; it stays readable until this call returns.
   engine::RefPtr<MergeItem> keep(this);
   MergeBoard* b = board;
-  if (glassContent)
-    engine::log::warn("board: a glass offer was dropped (glass cases are not on the board yet)");
-  const int r = row, c = col;
-  const engine::Vec2 from = b->getCellPos(r, c);
-  const int needed = kinds.count;
+  int r = row, c = col;
+  engine::Vec2 from = b->getCellPos(r, c);
+  // A bubble floats off the grid: the cell under it is free to take, or a bubble that
+  // found room for all its contents would still send one into a new bubble.
+  bool includeOrigin = false;
+  if (kind.type == MergeItemType::Bubble) {
+    from = position();
+    const pro::IntVec2 rough = b->getSelectedRoughPositionLocal(from);
+    r = rough.x;
+    c = rough.y;
+    includeOrigin = true;
+  }
+  const int glass = glassContent ? 1 : 0;
+  const int needed = kinds.count + glass;
 
   pro::List<MergeCell*> found;
-  b->getEmptyCells(r, c, needed + 4, found, false);
-  for (MergeCell* cell : found)
-  {
+  b->getEmptyCells(r, c, needed + 4, found, includeOrigin);
+  for (MergeCell* cell : found) {
     const engine::Vec2 d = b->getCellPos(cell->row, cell->col) - from;
     cell->sortKey = d.x * d.x + d.y * d.y;
   }
@@ -135,17 +145,22 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
 
   pro::List<MergeCell*> targets;
   MergeCell* own = getCell();
-  if (replaceSelf && own) {
+  if (replaceSelf && own && b->getItem(own) == this) {
     targets.add(own);
-    b->items[r][c] = nullptr;
+    b->items[row][col] = nullptr;
     destroy();
   }
   for (MergeCell* cell : found) targets.add(cell);
 
   const int placed = targets.count < needed ? targets.count : needed;
   for (int i = 0; i < placed; ++i) {
-    MergeItem* item = b->addNewItem(targets[i]->row, targets[i]->col, kinds[i]);
+    const bool isGlass = glass && i == 0;
+    const MergeKind k = isGlass ? MergeKind(MergeItemType::Glass) : kinds[i - glass];
+    // Houses emitted as built come with the houses; until then they arrive as they are.
+    MergeItem* item = b->addNewItem(targets[i]->row, targets[i]->col, k);
     if (!item) continue;
+    if (isGlass)
+      if (auto* g = dynamic_cast<GlassMergeItem*>(item)) g->setContentKind(*glassContent);
     const engine::Vec2 to = item->position();
     item->setPosition(from);
     b->busyCount += 1;
@@ -154,11 +169,20 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
         engine::Ease::create(engine::EaseKind::SineOut, engine::MoveTo::create(0.2f, to)),
         engine::Call::create([b, item] {
           b->busyCount -= 1;
+          b->addEmitEffect(pro::IntVec2(item->row, item->col));
           item->onStartLife();
           if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onCreateItem(item->kind);
         })));
   }
-  // The reward bubble that takes the rest comes with the bubbles.
-  if (placed < needed)
-    engine::log::warn("board: %d new items found no free cell and were dropped", needed - placed);
+  // What finds no cell waits in a reward bubble; a glass that found no cell is not made.
+  if (placed < needed) {
+    BubbleMergeItem* bubble = b->addNewBubble();
+    if (!bubble) return;
+    const int first = placed - glass > 0 ? placed - glass : 0;
+    pro::List<MergeKind> rest;
+    for (int i = first; i < kinds.count; ++i) rest.add(kinds[i]);
+    bubble->addContent(rest);
+    bubble->setPosition(from);
+    b->locateBubble(bubble, from, 0.2f);
+  }
 }

@@ -39,8 +39,8 @@ class MergeItem : public MergeComponent {
   virtual void onEndMoving() {}
   virtual void updateImage();
   // Puts new items on the free cells nearest this one, flying out from it. With replaceSelf
-  // the first takes this item's own cell. Glass offers and the bubble for what finds no cell
-  // come with their item classes; until then such kinds are dropped with a log line.
+  // the first takes this item's own cell. A glass content puts a glass case with it first;
+  // what finds no cell goes into a reward bubble.
   virtual void emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf,
                             MergeKind* glassContent);
   // Wakes the same-region land around the item's cell.

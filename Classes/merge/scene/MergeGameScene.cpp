@@ -10,6 +10,8 @@
 #include "engine/sprites/FrameCache.h"
 #include "framework/Popup.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/items/GlassMergeItem.h"
 #include "merge/board/MergeBoardInfo.h"
 #include "merge/items/CastleMergeItem.h"
 
@@ -39,6 +41,8 @@ MergeGameScene::MergeGameScene() { _instance = this; }
 
 MergeGameScene::~MergeGameScene() {
   if (_instance == this) _instance = nullptr;
+  // An offer open over this scene goes with it.
+  if (ExtraOfferDialog::_instance) ExtraOfferDialog::_instance->close();
 }
 
 bool MergeGameScene::init() {
@@ -146,6 +150,12 @@ void MergeGameScene::showDialogRightDlg(int speaker, const char*, std::function<
 }
 void MergeGameScene::showItemHintDlg(const MergeKind& kind) {
   opened("item hint", static_cast<int>(kind.type));
+}
+
+ExtraOfferDialog* MergeGameScene::showExtraOfferDlg(GlassMergeItem* glass,
+                                                    std::function<void()> onTaken) {
+  opened("extra offer", glass ? static_cast<int>(glass->getContentKind().type) : 0);
+  return ExtraOfferDialog::open(glass, std::move(onTaken));
 }
 
 void MergeGameScene::showTutorial() {}

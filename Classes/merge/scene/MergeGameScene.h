@@ -18,6 +18,8 @@ class Node;
 class Scene;
 }  // namespace engine
 class CastleMergeItem;
+class ExtraOfferDialog;
+class GlassMergeItem;
 class MergeBoard;
 namespace pro {
 class Popup;
@@ -78,6 +80,8 @@ class MergeGameScene : public pro::ScaledLayer {
   virtual void showDialogLeftDlg(int speaker, const char* textKey, std::function<void(int)> onClose);
   virtual void showDialogRightDlg(int speaker, const char* textKey, std::function<void(int)> onClose);
   virtual void showItemHintDlg(const MergeKind& kind);
+  // The offer of a glass's item; onTaken runs once it is paid for.
+  virtual ExtraOfferDialog* showExtraOfferDlg(GlassMergeItem* glass, std::function<void()> onTaken);
 
   // ---- tutorial ----
   virtual void showTutorial();

@@ -1,0 +1,3 @@
+#include "merge/items/TreeMergeItem.h"
+
+bool TreeMergeItem::isMergable() const { return kind.level < 4; }
