@@ -14,6 +14,14 @@ def text(value, size, colour="#4a2c12", **more):
     return t
 
 
+def backdrop(w, h):
+    """Turns a bar's automatic caption into the panel behind the bar (the caption is the
+    bar's only child the code does not look up)."""
+    return {"type": "Sprite", "image": M.AUTO_PANEL, "z": -1, "position": [w / 2, h / 2],
+            "scale": [w / 320, h / 200], "text": None, "font": None, "fontSize": None,
+            "color": None, "hAlign": None, "vAlign": None}
+
+
 def label(name, value, size, position, colour="#4a2c12"):
     """A decoration caption (not looked up by the code)."""
     t = dict(type="Text", name=name, position=position, **text(value, size, colour))
@@ -29,7 +37,7 @@ BAR_W, BAR_H = 250, 640
 SCORE_X, SCORE_Y, SCORE_W = 25, 440, 200
 _top = {
     "top_bar": {"position": [12, (720 - BAR_H) / 2], "size": [BAR_W, BAR_H]},
-    "top_bar/_label": {"visible": False},
+    "top_bar/_label": backdrop(BAR_W, BAR_H),
     "top_bar/lbl_level": dict(position=[BAR_W / 2, 605], **text("Level 1", 30)),
     "top_bar/lbl_move": dict(position=[BAR_W / 2, 518], **text("0", 46, "#b2401a")),
     "top_bar/score_bar": {"position": [SCORE_X, SCORE_Y - 9], "size": [400, 36], "scale": 0.5,
@@ -67,7 +75,7 @@ for i, (x, y) in enumerate(((-58, 72), (58, 72), (-58, -72), (58, -72))):
 SIDE_W, SIDE_H = 130, 640
 _bottom = {
     "bottom_bar": {"position": [1280 - SIDE_W - 8, (720 - SIDE_H) / 2], "size": [SIDE_W, SIDE_H]},
-    "bottom_bar/_label": {"visible": False},
+    "bottom_bar/_label": backdrop(SIDE_W, SIDE_H),
     "bottom_bar/btn_setting": {"normal": M.AUTO_BUTTON, "position": [SIDE_W / 2, 60],
                                "scale": 0.5,
                                "children": [label("_label", "Settings", 36, [110, 42],
@@ -78,10 +86,11 @@ for i in range(4):
     _bottom[b] = {"position": [SIDE_W / 2, 575 - 128 * i], "size": None, "scale": 0.8}
     _bottom[b + "/_label"] = {"visible": False}
     _bottom[b + "/btn"] = {"normal": UI + "UI_Background_plate_55.png", "position": [0, 0]}
+    # The halo over the plate and under the picture.
     _bottom[b + "/btn/icon"] = {"image": "images/plist/img_atlas2/Item_1.png",
-                                "position": [60, 82], "children": None}
+                                "position": [60, 82], "z": 1, "children": None}
     _bottom[b + "/btn/selected"] = {"image": "images/plist/img_effect/glow.png",
-                                    "position": [60, 82], "scale": 1.9, "z": -1,
+                                    "position": [60, 82], "scale": 2.4,
                                     "color": "#ffe066", "visible": False, "children": None}
     _bottom[b + "/btn/lbl_count"] = dict(position=[92, 24], **text("0", 28, "#b2401a"))
 
