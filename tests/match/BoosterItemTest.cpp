@@ -20,11 +20,6 @@ using namespace hudtest;
 
 namespace {
 
-std::string textOf(engine::Node* node) {
-  auto* t = dynamic_cast<engine::ui::Text*>(node);
-  return t ? t->string() : "<no text>";
-}
-
 class BoosterItemTest : public HudTest {
  protected:
   engine::Node* boosterNode(int i) {

@@ -12,11 +12,17 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/sprites/FrameCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Text.h"
 #include "framework/SoundManager.h"
 #include "match/LevelJson.h"
 #include "match/board/Level.h"
 
 namespace hudtest {
+
+inline std::string textOf(engine::Node* node) {
+  auto* t = dynamic_cast<engine::ui::Text*>(node);
+  return t ? t->string() : "<no text>";
+}
 
 class HudTest : public ::testing::Test {
  protected:

@@ -21,11 +21,6 @@ using namespace hudtest;
 
 namespace {
 
-std::string textOf(engine::Node* node) {
-  auto* t = dynamic_cast<engine::ui::Text*>(node);
-  return t ? t->string() : "<no text>";
-}
-
 class TargetBarTest : public HudTest {
  protected:
   engine::Node* bind(int targetCount, const std::string& scores = "[1000,2000,3000]") {
