@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "app/GameData.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/ui/Text.h"
 #include "framework/GameState.h"
 #include "match/MatchLayerFixture.h"
 #include "match/board/Cell.h"
@@ -372,3 +374,46 @@ TEST_F(MatchLayer, ChangeBoardPansToTheNextAndSwitchesItsCellsAndSources) {
 }
 
 }  // namespace
+
+namespace layertest {
+
+// With the level screen's bars bound, a collected piece flies through the play layer to the
+// bar's target icon (not the stand-in point) and the bar counts it down on arrival.
+TEST_F(LayerTest, ACollectedPieceFliesToTheBoundBarsIconAndTheBarCountsIt) {
+  buildPlaying({asciiBoard({"#####", "#####", "#####"})});
+  ASSERT_TRUE(scene->bindHud(level.get()));
+  engine::Node* screen = layer->parent();
+  ASSERT_NE(screen, nullptr);
+  screen->addChild(scene->_bars.get(), 3);
+  screen->addChild(scene->_hud.get(), 5);
+  CandySprite* green = nullptr;
+  for (int r = 0; r < 3 && !green; ++r)
+    for (int c = 0; c < 5 && !green; ++c) {
+      CandySprite* p = board()->getCandy(r, c);
+      if (p && p->_kind.type == CandyType::Color && p->_kind.color == CandyColor::Green) green = p;
+    }
+  ASSERT_NE(green, nullptr) << "the fixture's colours are mostly green";
+  engine::Vec2 icon;
+  engine::Size size;
+  ASSERT_TRUE(scene->getTargetIcon(0, icon, size));
+  engine::Vec2 standIn;
+  {
+    BareMatchScene unbound;
+    ASSERT_TRUE(unbound.getTargetIcon(0, standIn, size));
+  }
+  ASSERT_GT(icon.distance(standIn), 50) << "the bar's icon is not the stand-in point";
+
+  green->destroyImmediately(false, false);
+  EXPECT_EQ(green->parent(), scene->_hud.get()) << "flying on the HUD layer";
+  h->advance(1.5);
+  EXPECT_EQ(level->_levelTargets[0].remaining, 9);
+  auto* count = dynamic_cast<engine::ui::Text*>(scene->_bars->childAt("top_bar/TargetNodeBox/Target1/lbl_count"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->string(), "9");
+  const engine::Vec2 landed = scene->_hud->toWorld(green->position());
+  EXPECT_NEAR(landed.x, icon.x, 1);
+  EXPECT_NEAR(landed.y, icon.y, 1);
+  delete GameData::peekInstance();
+}
+
+}  // namespace layertest

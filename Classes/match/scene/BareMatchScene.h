@@ -1,17 +1,27 @@
 #pragma once
 // The scene side of a level reduced to a node: no dialogs, the level goal closes at once,
 // nothing is shown for tutorials, hints or the five-left effect, and pieces fly to four fixed
-// icon points. It stands in for the level scene in tools and tests and counts what it is
-// asked.
+// icon points until bindHud gives it the level screen's target bar and booster buttons. It
+// stands in for the level scene in tools and tests and counts what it is asked.
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "match/scene/BoosterItem.h"
 #include "match/scene/IMatchScene.h"
+#include "match/scene/TargetBar.h"
 
 class BareMatchScene : public IMatchScene {
  public:
-  BareMatchScene() : _hud(engine::Node::create()) {}
+  BareMatchScene() : _hud(engine::Node::create()), _bars(engine::Node::create()) {}
+  ~BareMatchScene() override;
+
+  // Loads "dialog/GameScene.csb" into _bars as the level scene lays it out on a 1280 x 720
+  // screen, binds the target bar to the level and the four booster buttons to their types,
+  // and points the level's and the store's listeners at them. The level's listeners then
+  // call into this scene: the level must not report after the scene is gone. False when
+  // the file or its "top_bar" is missing.
+  bool bindHud(Level* level);
 
   void showPopup(pro::Popup* popup, int sound) override;
   void showLevelGoal(Level* level, std::function<void()> onClosed) override;
@@ -23,6 +33,11 @@ class BareMatchScene : public IMatchScene {
   bool getTargetIcon(int index, engine::Vec2& worldPosition, engine::Size& size) const override;
 
   engine::RefPtr<engine::Node> _hud;
+  // The bars of the level screen, to be shown below _hud.
+  engine::RefPtr<engine::Node> _bars;
+  bool _hudBound = false;
+  TargetBar _targetBar;
+  BoosterItem _boosterItems[4];
   int _goalsShown = 0;
   int _tutorials = 0;
   int _fiveLeft = 0;
