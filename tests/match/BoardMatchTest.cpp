@@ -109,10 +109,10 @@ TEST_F(BoardMatch, RankingIsTheExchangeSortOverEveryCell) {
 }
 
 TEST_F(BoardMatch, SetUpRecoloursDrawnMatchesButKeepsFixedColours) {
-  // Drawn colours 1 to 4, apart from the background's 5 and 6.
+  // Drawn colours 1 to 3, apart from the background's.
   for (int seed = 1; seed <= 5; ++seed) {
     pro::Math::seed(seed);
-    draw({"", "", "", "", "..***", "", "**", "**"}, {}, "", "[1,1,2,1,3,1,4,1]");
+    draw({"", "", "", "", "..***", "", "**", "**"}, {}, "", "[1,1,2,1,3,1]");
     EXPECT_EQ(bestMatch(), 0) << "seed " << seed;
     // The same three made red after set-up, then the recolouring run again.
     for (int c = 2; c <= 4; ++c) board()->convertCandy({4, c}, CandyColor::Red, ConvertType::None, 0, true, true);

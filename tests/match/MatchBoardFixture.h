@@ -1,6 +1,7 @@
 #pragma once
-// Boards drawn as text for the match, swap and special tests: '.' a background candy of a
-// checker of colours 5 and 6 (which never matches), '1' to '4' a candy of that fixed colour,
+// Boards drawn as text for the match, swap and special tests: '.' a background candy in
+// diagonal stripes of colours 4, 5 and 6 (no line, and no swap makes one), '1' to '3' a candy
+// of that fixed colour,
 // '*' a candy of colour 0 (drawn by the level), 'x' a hole. An optional cover map puts ice
 // ('i'), a wire ('w') or a chain ('c') on a square.
 #include <string>
@@ -18,7 +19,7 @@ inline BoardDraft drawBoard(const std::vector<std::string>& rows, const std::vec
     for (int c = 0; c < 12; ++c) {
       const char ch = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
       if (ch == 'x') map[r][c] = '.', pieces[r][c] = ' ';
-      else pieces[r][c] = ch == '.' ? static_cast<char>((r + c) % 2 ? '5' : '6') : ch;
+      else pieces[r][c] = ch == '.' ? static_cast<char>('4' + (r + c) % 3) : ch;
     }
   BoardDraft draft = asciiBoard(map, pieces);
   for (int r = 0; r < static_cast<int>(covers.size()) && r < 9; ++r)
