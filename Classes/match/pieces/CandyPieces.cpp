@@ -110,10 +110,13 @@ void ColorCandySprite::playRemoval(bool countsForTarget) {
         }
         layer->showEffect(node, at, 0, gMatchDefCellSize.width / 55,
                           engine::Sequence::create(engine::Delay::create(1), engine::Call::create([node, spawn] {
+                                                     node->retain();
                                                      node->removeFromParent(false);
                                                      spawn->returnEffect(node);
                                                    })),
                           0);
+        // The effect layer holds it while it plays; the pool gets a reference back at the end.
+        node->release();
       }
   }
   if (!countsForTarget) runAction(engine::ScaleBy::create(kShrinkTime, kShrink));
@@ -311,8 +314,12 @@ float BombCandySprite::destroyBigBomb(int row, int column, int, CandyColor colou
   pro::SoundManager::playEffectSound(pro::SoundId::BreakBomb);
   IMatchPlayLayer* layer = layerOf(board);
   if (SpawnManager* spawn = SpawnManager::peekInstance(); spawn && layer)
-    if (engine::Node* blast = spawn->spawnEffect(EffectType::BombExplode, colour, nullptr, nullptr))
+    if (engine::Node* blast = spawn->spawnEffect(EffectType::BombExplode, colour, nullptr,
+                                                 [](engine::Node* node) { node->retain(); })) {
+      // As the particles: the layer holds it while it plays, the pool gets one back at its end.
       layer->showEffect(blast, board->getCellPos(row, column), 0, 2 * gMatchDefCellSize.width / 75, nullptr, 0);
+      blast->release();
+    }
   for (int dr = -3; dr <= 3; ++dr)
     for (int dc = -3; dc <= 3; ++dc) {
       const int ring = std::max(std::abs(dr), std::abs(dc));
