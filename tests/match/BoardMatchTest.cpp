@@ -176,6 +176,16 @@ TEST_F(BoardMatch, AStepWaitsWhileAPieceMoves) {
   EXPECT_FALSE(board()->explodeCandies());
   at(0, 0)->_state = CandyState::Idle;
   EXPECT_TRUE(board()->explodeCandies());
+  // On a board whose cells start at row 3 and column 4, a piece moving in its last row and
+  // column is seen too.
+  std::vector<std::string> rows(9, "xxxx........");
+  for (int r = 0; r < 3; ++r) rows[r] = "xxxxxxxxxxxx";
+  rows[5] = "xxxx111";
+  draw(rows);
+  at(8, 11)->_state = CandyState::Moving;
+  EXPECT_FALSE(board()->explodeCandies());
+  at(8, 11)->_state = CandyState::Idle;
+  EXPECT_TRUE(board()->explodeCandies());
 }
 
 TEST_F(BoardMatch, ConvertRecolourToTheSameColourDoesNothing) {

@@ -175,15 +175,13 @@ int Board::canSwapCandies(const pro::IntVec2& pos, pro::Direction dir, CandySpri
   if (rainbowSide == 1) atB = 10;
   else if (singleA) atB = result;
   else atB = queueMatchAt(nb, queue, player, singleA || singleB);
-  for (int i = _pendingMoves.size() - 1; i >= 0 && comboGroup; --i) {
-    CandyList* last = _pendingMoves[_pendingMoves.size() - 1];
-    if (last == comboGroup) break;
+  if (comboGroup && _pendingMoves[_pendingMoves.size() - 1] != comboGroup) {
     // The partner's own match at the Rainbow's cell: it becomes that special when the
     // Rainbow's effect reaches it.
+    CandyList* last = _pendingMoves[_pendingMoves.size() - 1];
     _pendingMoves.removeAt(_pendingMoves.size() - 1);
     last->pieces[0]->_convertOnDestroy = last->shape;
     delete last;
-    break;
   }
   if (!rainbowSide && info) {
     if (atB > atA) {
