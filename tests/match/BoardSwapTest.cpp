@@ -211,6 +211,22 @@ TEST_F(BoardSwap, SpecialOntoRainbowMovesOnlyTheFirstPiece) {
   EXPECT_NEAR(rainbow->position().x, pr.x, 0.01f);
 }
 
+TEST_F(BoardSwap, ATapQueuesOnePlayerPieceAndCallsBackAtOnce) {
+  draw({});
+  bool done = false;
+  board()->registerSingleSelection(at(2, 2), [&] { done = true; });
+  EXPECT_TRUE(done);
+  ASSERT_EQ(board()->_pendingMoves.size(), 1);
+  const CandyList* group = board()->_pendingMoves[0];
+  EXPECT_TRUE(group->fromPlayer);
+  EXPECT_EQ(group->swapDirection, pro::Direction::None);
+  ASSERT_EQ(group->pieces.size(), 1);
+  EXPECT_EQ(group->pieces[0], at(2, 2));
+  EXPECT_TRUE(board()->explodeCandies());
+  EXPECT_TRUE(board()->_pendingMoves.empty());
+  EXPECT_TRUE(at(2, 2)->isDead()) << "the queued piece went off";
+}
+
 TEST_F(BoardSwap, TwoCellTutorialStepAcceptsOnlyItsSwap) {
   // Step 0 forces the swap of (5, 2) and (4, 2).
   draw({"", "", "", "", "11", "..1", "", "..1", "11"}, {}, R"(,"tutorials":[{"num":[1,1,5,2,4,2],"key":"a"}])");
