@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
 #include "framework/GameState.h"
@@ -38,6 +39,20 @@ class FakePlayLayer : public IMatchPlayLayer {
   void showScoreLabel(int score, engine::Vec2 position, CandyColor colour) override {
     scores.push_back({score, position, colour});
   }
+  engine::Node* showEffect(const std::string& file, const char* name, engine::Vec2 position, float, float,
+                           std::function<void(engine::Node*)>, int) override {
+    effects.push_back({file, name ? name : "", position});
+    return nullptr;
+  }
+  void showEffect(engine::Node* node, engine::Vec2 position, float, float, engine::FiniteTimeAction* action,
+                  int) override {
+    placeEffect(node, position, action, "above");
+  }
+  void showBelowEffect(engine::Node* node, engine::Vec2 position, float, float, engine::FiniteTimeAction* action,
+                       int) override {
+    placeEffect(node, position, action, "below");
+  }
+  void runLayerAction(engine::FiniteTimeAction* action) override { pieceLayer->runAction(action); }
   engine::Node* getFlightLayer() const override { return hud.get(); }
   bool getTargetIcon(int index, engine::Vec2& world, engine::Size& size) const override {
     world = engine::Vec2(1000, 650 - 80.0f * index);
@@ -45,7 +60,20 @@ class FakePlayLayer : public IMatchPlayLayer {
     return true;
   }
 
+  struct Effect {
+    std::string file, name;
+    engine::Vec2 position;
+  };
+  void placeEffect(engine::Node* node, engine::Vec2 position, engine::FiniteTimeAction* action, const char* where) {
+    if (!node) return;
+    node->setPosition(position);
+    if (action) node->runAction(action);
+    pieceLayer->addChild(node);
+    effects.push_back({where, "", position});
+  }
+
   engine::Size cellSize{75, 75};
+  std::vector<Effect> effects;
   engine::RefPtr<engine::Node> pieceLayer;
   engine::RefPtr<engine::Node> hud;
   std::vector<Score> scores;

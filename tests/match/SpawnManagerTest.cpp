@@ -125,8 +125,10 @@ TEST_F(SpawnManagerTest, EveryTypeIsBuiltByItsClassWithItsConstantAnswers) {
     EXPECT_FALSE(piece->isLinearBlockable());
     EXPECT_EQ(piece->getCandySize(), pro::IntVec2(row.rows, row.columns));
     EXPECT_EQ(piece->getCandyColor(), CandyColor::Red);
+    // Striped candies and bombs stay for their line or blast; the rest go after the base delay.
+    const bool lineOrBlast = t >= 2 && t <= 4;
     EXPECT_FLOAT_EQ(piece->destroyByFunction(1, ExplosionReason::Match, false, false, CandyColor::None),
-                    t <= 46 ? 0.1f : 0.0f);
+                    lineOrBlast ? 0.5f : t <= 46 ? 0.1f : 0.0f);
   }
 }
 

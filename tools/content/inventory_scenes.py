@@ -266,7 +266,7 @@ SCENES += [
     effect("use_booster.csb", "", [Anim(WHOLE, 30)]),
     effect("board_effect.csb", "", [once("hammer", 40)]),
 ] + [effect("explode_simple_%d.csb" % c, "", [once("animation0", 24)]) for c in _colours] + [
-    effect("timeBomb_bang.csb", "", [Anim(WHOLE, 40)], need="E*"),
+    effect("timeBomb_bang.csb", "", [Anim(WHOLE, 40, cb=True)], need="E*"),
     effect("explode_bomb_frame.csb", "", [Anim(WHOLE, 30)]),
 ] + [effect("explode_plane_%d.csb" % c, "", [once("plane_flying1", 30, True)], need="E*")
      for c in _colours] + [

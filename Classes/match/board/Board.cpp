@@ -160,22 +160,10 @@ engine::Vec2 Board::getCellWorldPos(const pro::IntVec2& position) const {
   return _layer ? _layer->getCellWorldPos(this, position) : engine::Vec2();
 }
 
-CandySprite* Board::convertCandy(const pro::IntVec2&, CandyColor, ConvertType, int, bool, bool) { return nullptr; }
-
 void Board::replaceCandy(int row, int column, CandySprite* piece) {
   if (!inGrid(row, column)) return;
   if (CandySprite* old = _candies[row][column]; old && old != piece) old->destroyImmediately(true, true);
   _candies[row][column] = piece;
-}
-
-template <class Fn>
-void Board::forExtent(Fn fn) const {
-  // The extent from its own first row and column, so a board that does not start at 0
-  // still reaches its last rows and columns.
-  const int r1 = std::min(_extent.firstRow + _extent.rowCount, kBoardRows);
-  const int c1 = std::min(_extent.firstCol + _extent.colCount, kBoardCols);
-  for (int r = std::max(_extent.firstRow, 0); r < r1; ++r)
-    for (int c = std::max(_extent.firstCol, 0); c < c1; ++c) fn(r, c);
 }
 
 // ---- set-up ----

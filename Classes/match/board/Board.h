@@ -3,6 +3,7 @@
 // layers, ground and cover stacks, the counters the play layer waits on, the set-up from the
 // level file, gravity and the steps the play layer drives. Pieces and cells reach it only
 // through IMatchBoard; the layer only through IBoardSteps and its own placing operations.
+#include <algorithm>
 #include <functional>
 
 #include "framework/List.h"
@@ -18,6 +19,22 @@ class MatchGameLayer;
 // Belt and chain art of the conveyor types; entry 0 is empty.
 extern const char* const gszConveyerBgElems[kConveyerTypeMax + 1];
 extern const char* const gszConveyerChainElems[kConveyerTypeMax + 1];
+
+// Scratch of the match ranking and the hint search (108 cells x 3 moves); every use rewrites
+// them and no two users run at once.
+constexpr int kScoreListSize = kBoardRows * kBoardCols * 3;
+extern int g_scoreList[kScoreListSize];
+extern int g_rankList[kScoreListSize];
+// The bonus of the piece that becomes the special, by ConvertType.
+extern const int gnScoresOfMakingSpecials[7];
+
+// One move as the match and swap checks describe it: eight ints, by these indexes. Kind is
+// written by the swap check only (0 at the moved piece's cell, 1 at the other's, 2 a
+// combination, 3 a single piece); corner is a Plane's square (1 up-left, 2 up-right,
+// 3 down-left, 4 down-right).
+namespace MatchInfo {
+enum : int { Row, Column, Up, Left, Down, Right, Kind, Corner, Size };
+}
 
 class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
  public:
@@ -50,7 +67,6 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   // Fractions allowed (a marker between two rows).
   engine::Vec2 getCellPos(float row, float column) const;
   engine::Vec2 getCellWorldPos(const pro::IntVec2& position) const;
-  // Filled with the specials (stub until then: converts nothing).
   CandySprite* convertCandy(const pro::IntVec2& pos, CandyColor colour, ConvertType type, int score,
                             bool noEffect, bool keepState) override;
   void drawCell(Cell* cell, bool withNeighbours) override;
@@ -82,16 +98,33 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   bool dropCandies() override;
   bool checkQuiet() const override;
 
-  // The steps below are filled by the rules that own them; until then each does nothing
-  // and reports no work, so a level runs with gravity only.
-  // Matching and scoring, specials, swaps.
-  bool explodeCandies() override { return false; }
-  void adjustIntCandyColors() {}
-  int canSwapCandies(const pro::IntVec2&, pro::Direction, CandySprite**, bool, bool, int*) override { return -1; }
-  int checkTutorial(int result, CandySprite*, CandySprite*) override { return result; }
-  void playSwapAnimation(CandySprite*, CandySprite*, Callback onEnd) override { runNow(onEnd); }
-  void playNoSwapAnimation(CandySprite*, CandySprite*, Callback onEnd) override { runNow(onEnd); }
-  void registerSingleSelection(CandySprite*, Callback onEnd) override { runNow(onEnd); }
+  // ---- matching and scoring ----
+  // The shape test at pos. Without a list: match size + 1 (0 for none); with one: the pieces
+  // put into it (its shape and mask set, reserved with reserve). info gets the MatchInfo.
+  int canBeBroken(pro::IntVec2 pos, CandyList* list, bool reserve, int* info);
+  // 0 off the grid, on a hole or on a match-blocked cell.
+  int canBeBroken(int row, int column);
+  // Scores of the 108 cells, sorted in place, highest first; ranks[i] is the cell of scores[i].
+  int getExplosionPossibilities(int* scores, int* ranks);
+  bool explodeCandies() override;
+  void explodeCandyList(CandyList& list);
+  void explodeCandy(CandySprite* piece, int uid, ExplosionReason reason, ConvertType shape, CandySprite* maker,
+                    int score, bool bottomTile, pro::TDirection mask);
+  void clearCandiesReserved();
+  // Recolours initial pieces until no match is left that can be changed.
+  void adjustIntCandyColors();
+  // Two specials swapped together; false when the pair is no combination.
+  bool explodeSpecialCandies(CandyList& pair, int score);
+
+  // ---- swaps ----
+  int canSwapCandies(const pro::IntVec2& pos, pro::Direction dir, CandySprite** other, bool queue, bool player,
+                     int* info) override;
+  void swapCandiesInternal(CandySprite* a, CandySprite* b);
+  int checkTutorial(int result, CandySprite* a, CandySprite* b) override;
+  bool checkTutorialHint();
+  void playSwapAnimation(CandySprite* a, CandySprite* b, Callback onEnd) override;
+  void playNoSwapAnimation(CandySprite* a, CandySprite* b, Callback onEnd) override;
+  void registerSingleSelection(CandySprite* piece, Callback onEnd) override;
   // Turn hooks, quiet and end.
   bool onUpdate(float) override { return false; }
   bool onQuiet() override { return false; }
@@ -133,6 +166,13 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
     if (fn) fn();
   }
   void resolveLinks();
+  bool joinsRun(int row, int column, CandyColor colour) const;
+  bool cornerSquare(int row, int column, CandyColor colour) const;
+  // Gathers the non-overlapping match groups of the board, largest first.
+  void gatherMatches(pro::List<CandyList*>& kept);
+  // The match at pos queued as a player group (before the last queued one when asked).
+  int queueMatchAt(pro::IntVec2 pos, bool queue, bool player, bool beforeLast);
+  void clearHints();
   void drawMarkers(Cell* cell);
   void placePieces(int row, int column);
   void placeMultiCell(int row, int column, CandyKind kind);
@@ -140,3 +180,13 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   template <class Fn>
   void forExtent(Fn fn) const;
 };
+
+template <class Fn>
+inline void Board::forExtent(Fn fn) const {
+  // The extent from its own first row and column, so a board that does not start at 0
+  // still reaches its last rows and columns.
+  const int r1 = std::min(_extent.firstRow + _extent.rowCount, kBoardRows);
+  const int c1 = std::min(_extent.firstCol + _extent.colCount, kBoardCols);
+  for (int r = std::max(_extent.firstRow, 0); r < r1; ++r)
+    for (int c = std::max(_extent.firstCol, 0); c < c1; ++c) fn(r, c);
+}

@@ -2,10 +2,14 @@
 // What pieces, cells and sources may ask of the play layer: its cell size and piece scale,
 // placing pieces on a board's layers, the floating score and the flight to a target icon.
 // The play layer implements it; tests give a recording fake.
+#include <functional>
+#include <string>
+
 #include "engine/base/Math.h"
 #include "match/board/CandyKind.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Node;
 }
 class CandySprite;
@@ -25,6 +29,19 @@ class IMatchPlayLayer {
                                          IMatchBoard* board) = 0;
   // Adds the score to the level and floats it at position (piece-layer space).
   virtual void showScoreLabel(int score, engine::Vec2 position, CandyColor colour) = 0;
+
+  // A scene file (".csb", its named animation or whole timeline once) or the line skeleton
+  // (".json") on the effect layer above the pieces; it removes itself at its end after onEnd.
+  virtual engine::Node* showEffect(const std::string& file, const char* name, engine::Vec2 position,
+                                   float rotation, float scale, std::function<void(engine::Node*)> onEnd,
+                                   int z) = 0;
+  // A ready node above, or below, the pieces, running action when one is given.
+  virtual void showEffect(engine::Node* node, engine::Vec2 position, float rotation, float scale,
+                          engine::FiniteTimeAction* action, int z) = 0;
+  virtual void showBelowEffect(engine::Node* node, engine::Vec2 position, float rotation, float scale,
+                               engine::FiniteTimeAction* action, int z) = 0;
+  // Runs an action on the layer itself, for delays that outlive the piece that set them.
+  virtual void runLayerAction(engine::FiniteTimeAction* action) = 0;
 
   // The level scene's HUD effect layer that pieces fly on; null without a scene.
   virtual engine::Node* getFlightLayer() const = 0;

@@ -399,6 +399,9 @@ void CandySprite::flyToTarget(int target) {
   const engine::Vec2 end = hud->toLocal(iconWorld);
   setPosition(start);
   hud->addChild(this);
+  // The HUD holds the piece while it flies, so a level left mid-flight frees it with the HUD;
+  // the pool gets a reference back when it lands.
+  release();
   pro::SoundManager::playEffectSound(pro::SoundId::Fly);
   IMatchBoard* board = _board;
   board->addFlyingCount(1);
@@ -416,6 +419,7 @@ void CandySprite::flyToTarget(int target) {
         level->onCandyAcquired(kind);
         board->addFlyingCount(-1);
         _flying = false;
+        retain();
         removeFromParent();
         SpawnManager::getInstance()->returnCandySprite(this);
       })));

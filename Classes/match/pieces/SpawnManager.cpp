@@ -133,6 +133,9 @@ void SpawnManager::returnCandySprite(CandySprite* piece) {
     piece->release();
     return;
   }
+  // A pooled candy carries no note: the note goes back to its own pool.
+  if (auto* candy = dynamic_cast<ColorCandySprite*>(piece))
+    if (NoteCandySprite* note = candy->detachNote()) returnCandySprite(note);
   _piecePools[t].push(piece);
 }
 

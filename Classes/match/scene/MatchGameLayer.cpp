@@ -662,6 +662,10 @@ void MatchGameLayer::showBelowEffect(engine::Node* node, engine::Vec2 position, 
   putEffect(_lowEffectLayer, node, position, rotation, _candyScale * scale, action, z);
 }
 
+void MatchGameLayer::runLayerAction(engine::FiniteTimeAction* action) {
+  if (action) runAction(action);
+}
+
 void MatchGameLayer::showScoreLabel(int score, engine::Vec2 position, CandyColor colour) {
   if (score < 1) return;
   _level->addScore(score);

@@ -107,11 +107,12 @@ class MatchGameLayer : public pro::ScaledLayer, public IMatchPlayLayer {
   engine::Node* showEffect(const std::string& file, const char* name, engine::Vec2 position, float scale,
                            NodeCallback onEnd, int z);
   engine::Node* showEffect(const std::string& file, const char* name, engine::Vec2 position, float rotation,
-                           float scale, NodeCallback onEnd, int z);
+                           float scale, NodeCallback onEnd, int z) override;
   void showEffect(engine::Node* node, engine::Vec2 position, float rotation, float scale,
-                  engine::FiniteTimeAction* action, int z);
+                  engine::FiniteTimeAction* action, int z) override;
   void showBelowEffect(engine::Node* node, engine::Vec2 position, float rotation, float scale,
-                       engine::FiniteTimeAction* action, int z);
+                       engine::FiniteTimeAction* action, int z) override;
+  void runLayerAction(engine::FiniteTimeAction* action) override;
   void showScoreLabel(int score, engine::Vec2 position, CandyColor colour) override;
 
   // ---- boosters ----
