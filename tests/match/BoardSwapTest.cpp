@@ -43,7 +43,9 @@ TEST_F(BoardSwap, MoveCheckTable) {
     CandySprite* other = nullptr;
     EXPECT_EQ(board()->canSwapCandies(k.from, k.dir, &other, true, true, nullptr), k.result);
     EXPECT_EQ(board()->_pendingMoves.size(), k.queued);
-    if (k.result >= 0) EXPECT_NE(other, nullptr);
+    if (k.result >= 0) {
+      EXPECT_NE(other, nullptr);
+    }
   }
 }
 
@@ -140,8 +142,9 @@ TEST_F(BoardSwap, CombinationTable) {
       EXPECT_EQ(second->_function, CandyFunction::Absorbed);
       EXPECT_NE(at(b.x, b.y), second) << "gone at once";
     }
-    if (k.first == CandyType::Rainbow && k.second == CandyType::Bomb)
+    if (k.first == CandyType::Rainbow && k.second == CandyType::Bomb) {
       EXPECT_EQ(static_cast<BeamCandySprite*>(first)->_targetColor, CandyColor::Blue);
+    }
   }
 }
 
