@@ -164,14 +164,15 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
   for (int i = 0; i < placed; ++i) {
     const bool isGlass = glass && i == 0;
     MergeKind k = isGlass ? MergeKind(MergeItemType::Glass) : kinds[i - glass];
-    // A house emitted as built (extra 1) arrives finished and is reported once, here.
+    // A house emitted as built (extra 1) arrives finished; every house that arrives built
+    // counts as a new building once, on arrival.
     const bool built = k.type == MergeItemType::House && k.extra == 1;
     if (built) k.extra = 0;
     MergeItem* item = b->addNewItem(targets[i]->row, targets[i]->col, k);
     if (!item) continue;
     auto* house = dynamic_cast<HouseMergeItem*>(item);
     if (built && house) house->activate();
-    const bool reportActive = house && !built && house->isActive();
+    const bool reportActive = house && house->isActive();
     if (isGlass)
       if (auto* g = dynamic_cast<GlassMergeItem*>(item)) g->setContentKind(*glassContent);
     const engine::Vec2 to = item->position();
