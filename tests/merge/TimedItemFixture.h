@@ -61,8 +61,11 @@ class TimedItemTest : public BoardTest {
     data->wandCurrent = 3;
     data->powerCount = 100;
   }
+  // The board and its panels go before the scene and the dialogs it holds.
   ~TimedItemTest() override {
     if (board) board->gameScene = nullptr;
+    board.reset();
+    h.step();
   }
 
   // A 7 x 7 block of awake region-1 land around (13, 13) with the given items.
