@@ -135,3 +135,21 @@ TEST_F(HouseTest, HousesEmittedBuiltArriveInColourAndAreReportedOnce) {
 
 }  // namespace
 }  // namespace mergetest
+
+namespace mergetest {
+namespace {
+
+TEST_F(HouseTest, ABoardTouchClosesTheBuildPanelAndLeavesAPlan) {
+  buildWith({{{13, 13}, kHouse3}});
+  house()->onClick();
+  ASSERT_NE(board->currentItemUI, nullptr);
+  board->closeCurrentItemUI();
+  EXPECT_EQ(board->currentItemUI, nullptr);
+  EXPECT_EQ(house()->kind.timer, 0);
+  EXPECT_EQ(data->wandCurrent, 3);
+  house()->onClick();  // a new panel
+  EXPECT_NE(board->currentItemUI, nullptr);
+}
+
+}  // namespace
+}  // namespace mergetest

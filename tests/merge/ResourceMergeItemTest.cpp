@@ -150,3 +150,27 @@ TEST_F(ResourceTest, PanelsOfTenAndFortySecondsAndAStepRestoredMidWay) {
 
 }  // namespace
 }  // namespace mergetest
+
+namespace mergetest {
+namespace {
+
+struct TutorialScene : DialogScene {
+  void showTutorial() override { ++tutorials; }
+  int tutorials = 0;
+};
+
+TEST_F(ResourceTest, CollectingDuringTheGrassTutorialAdvancesIt) {
+  buildWith({{{13, 13}, MergeKind(MergeItemType::Resource, 1, 1)}});
+  auto* s = new TutorialScene();
+  engine::RefPtr<TutorialScene> held(s);
+  s->release();
+  board->gameScene = s;
+  data->tutorialStep = TutorialStep::CleanGrass;
+  collect();
+  EXPECT_EQ(data->tutorialStep, TutorialStep::CleanGrass + 1);
+  EXPECT_EQ(s->tutorials, 1);
+  board->gameScene = scene.get();
+}
+
+}  // namespace
+}  // namespace mergetest

@@ -126,3 +126,27 @@ TEST_F(TreeTest, HarvestNowThenATipHarvestStartsAFullGrowTime) {
 
 }  // namespace
 }  // namespace mergetest
+
+namespace mergetest {
+namespace {
+
+TEST_F(TreeTest, NoWandSpendsNothingAndTheTutorialFruitTipWaits) {
+  buildWith({{{13, 13}, kWithered}});
+  data->wandCurrent = 0;
+  tree()->onClick();
+  dynamic_cast<TreeRemoveUI*>(board->currentItemUI)->callback();
+  EXPECT_EQ(scene->wandDialogs, 1);
+  EXPECT_EQ(data->powerCount, 100);
+  EXPECT_FALSE(tree()->isRemovingNow());
+
+  buildWith({{{13, 13}, kRipe}});
+  ASSERT_NE(tree()->resultTip, nullptr);
+  data->tutorialStep = 9;
+  tree()->resultTip->clickCallback();
+  EXPECT_EQ(tree()->kind.level, 4);  // the tip ignores the tap
+  tree()->onClick();                 // the tree itself still harvests
+  EXPECT_EQ(tree()->kind.level, 5);
+}
+
+}  // namespace
+}  // namespace mergetest
