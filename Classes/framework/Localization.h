@@ -66,6 +66,8 @@ class Localization {
   static Localization* getInstance();
   // Deletes the singleton (application shutdown, tests).
   static void destroyInstance();
+  // Null while none exists: for objects that unregister on their way out.
+  static Localization* peekInstance() { return _instance; }
 
   // Takes the loader (owned from now on); key "" means "cur_lang_index".
   void init(int count, const engine::Language* codes, const char* const* paths,

@@ -16,6 +16,8 @@
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
+#include "merge/items/HouseMergeItem.h"
+#include "merge/items/ResourceMergeItem.h"
 #include "merge/items/TreeMergeItem.h"
 
 using engine::Node;
@@ -101,6 +103,7 @@ void MergeBoard::initWithInfo(const MergeBoardInfo& info, MergeGameScene* scene)
     state.lasttime = engine::unixTime();  // nothing to catch up on
   }
   createBoard();
+  fixWandCount();
   built_ = true;
   state.save();
   lastCameraPos = getContentNode()->position();
@@ -292,6 +295,8 @@ MergeItem* MergeBoard::spawnNewItem(const MergeKind& kind) {
         case MergeItemType::Bubble: item = makeItem<BubbleMergeItem>(); break;
         case MergeItemType::Glass: item = makeItem<GlassMergeItem>(); break;
         case MergeItemType::Tree: item = makeItem<TreeMergeItem>(); break;
+        case MergeItemType::House: item = makeItem<HouseMergeItem>(); break;
+        case MergeItemType::Resource: item = makeItem<ResourceMergeItem>(); break;
         default: item = makeItem<MergeItem>(); break;
       }
     }

@@ -122,7 +122,20 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   int getHouseAnimalForBox() const;
   int getHouseAnimalForBox1() const;
   void addItemUI(MergeItem* item, ItemUI* ui, bool current);
+  // Back at the item's position and z order (a panel following its item).
+  void placeItemUI(MergeItem* item, ItemUI* ui);
   void notifyCurrentItemUIClose(ItemUI* ui);
+  // Every busy timed job holds one wand: gives back the wands lost while the game was away.
+  void fixWandCount();
+  // Points for 2 s at the busy generator or house whose wand comes back first.
+  void onNoExtraWand();
+  // A self-removing arrow over the cell, raised by the item type standing there.
+  void showArrow(const pro::IntVec2& cell, float seconds);
+  static float getArrowRaise(MergeItemType type);
+  // Counts the timed jobs (resources, houses, withered trees being cleared) on awake cells;
+  // with soonest, the resource or house that finishes first (null when none).
+  int getBusyItems(MergeItem** soonest) const;
+  void hideTutorialArrow();
   void addExperienceWithEffect(engine::Vec2 from, int amount);
   void addGoldWithEffect(engine::Vec2 from, int amount);
   void addDiamondWithEffect(engine::Vec2 from, int amount);
@@ -193,6 +206,8 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   pro::List<MergeCell*> mergeCells;
   pro::List<BubbleMergeItem*> bubbles;
   ItemUI* currentItemUI = nullptr;
+  // The board tutorial's arrow: created by the tutorial, null before.
+  engine::Node* tutorialArrow = nullptr;
   // While the tutorial runs only the tutorial item (any item when null) on a tutorial cell
   // may be picked, and drops land only on tutorial cells.
   MergeItem* tutorialItem = nullptr;

@@ -13,6 +13,9 @@
 #include "merge/board/MergeBoard.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
+#include "merge/items/HouseMergeItem.h"
+#include "merge/items/ResourceMergeItem.h"
+#include "merge/items/TreeMergeItem.h"
 #include "merge/items/ItemUI.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -154,8 +157,84 @@ void MergeBoard::addItemUI(MergeItem* item, ItemUI* ui, bool current) {
   if (current) currentItemUI = ui;
 }
 
+void MergeBoard::placeItemUI(MergeItem* item, ItemUI* ui) {
+  if (!item || !ui) return;
+  ui->setPosition(item->position());
+  ui->setLocalZOrder(item->localZOrder());
+}
+
 void MergeBoard::notifyCurrentItemUIClose(ItemUI* ui) {
   if (ui && ui == currentItemUI) currentItemUI = nullptr;
+}
+
+// ---- wands ----
+
+int MergeBoard::getBusyItems(MergeItem** soonest) const {
+  int busy = 0;
+  int best = 0;
+  if (soonest) *soonest = nullptr;
+  for (int r = 0; r < ROWS; ++r)
+    for (int c = 0; c < COLS; ++c) {
+      MergeCell* cell = cells[r][c];
+      MergeItem* item = items[r][c];
+      if (!cell || !item || !cell->activated) continue;
+      int left = -1;
+      if (auto* res = dynamic_cast<ResourceMergeItem*>(item)) {
+        if (res->isCollectingNow()) left = res->getRemainTime();
+      } else if (auto* house = dynamic_cast<HouseMergeItem*>(item)) {
+        if (!isCastleKind(house->kind) && house->isBuildingNow()) left = house->getRemainTime();
+      } else if (auto* tree = dynamic_cast<TreeMergeItem*>(item)) {
+        if (tree->isRemovingNow()) ++busy;
+        continue;
+      }
+      if (left < 0) continue;
+      ++busy;
+      if (soonest && (!*soonest || left < best)) {
+        *soonest = item;
+        best = left;
+      }
+    }
+  return busy;
+}
+
+void MergeBoard::fixWandCount() {
+  MergeGameData* data = MergeGameData::getInstance();
+  const int busy = getBusyItems(nullptr);
+  for (int i = data->wandCurrent + busy; i < data->wandTotal; ++i) data->returnWand();
+}
+
+void MergeBoard::onNoExtraWand() {
+  MergeItem* item = nullptr;
+  getBusyItems(&item);
+  if (!item) return;
+  showArrow(pro::IntVec2(item->row, item->col), 2);
+  focus(getCellPos(item->row, item->col), 1);
+}
+
+float MergeBoard::getArrowRaise(MergeItemType type) {
+  switch (type) {
+    case MergeItemType::Animal: return 30;
+    case MergeItemType::Resource: return 15;
+    case MergeItemType::Tree: return 40;
+    default: return 0;
+  }
+}
+
+void MergeBoard::showArrow(const pro::IntVec2& cell, float seconds) {
+  if (!topLayer || !isMergeCellInside(cell.x, cell.y)) return;
+  engine::Node* arrow = pro::Util::loadCsb("merge/effects/arrow.csb", "", true);
+  if (!arrow) return;
+  const MergeItem* item = getItem(cell.x, cell.y);
+  const Vec2 at = getCellPos(cell.x, cell.y);
+  arrow->setPosition(at.x, at.y + (item ? getArrowRaise(item->kind.type) : 0));
+  arrow->setScale(0.67f);
+  topLayer->addChild(arrow, 1);
+  arrow->runAction(engine::Sequence::create(engine::Delay::create(seconds),
+                                            engine::RemoveSelf::create()));
+}
+
+void MergeBoard::hideTutorialArrow() {
+  if (tutorialArrow) tutorialArrow->setVisible(false);
 }
 
 // ---- effects ----

@@ -8,6 +8,7 @@
 #include "engine/sprites/Sprite.h"
 #include "framework/SoundManager.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/items/HouseMergeItem.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
@@ -207,7 +208,8 @@ void MergeBoard::mergeResult(int newCount, int leftCount, bool glass, bool castl
           if (k.type == MergeItemType::Tree && isMergeChain(k.index) &&
               k.level == gTreeMaxLevels[k.index - 1])
             tasks->onFoodCrop(k);
-          // Houses that arrive built report here once houses have their build state.
+          if (auto* house = dynamic_cast<HouseMergeItem*>(item))
+            if (house->isActive()) tasks->onActivateItem(k);
         })));
   }
   addMergeEffect(target);

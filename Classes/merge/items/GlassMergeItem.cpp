@@ -3,6 +3,7 @@
 #include "app/TaskManager.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/items/HouseMergeItem.h"
 #include "merge/scene/MergeGameScene.h"
 
 GlassMergeItem::~GlassMergeItem() {
@@ -20,7 +21,8 @@ void GlassMergeItem::setContentKind(const MergeKind& k) {
   if (content) content->removeFromParent();
   content = board->spawnNewItem(k);
   if (!content) return;
-  // A house offered here waits unbuilt (grey) until taken; that state comes with the house.
+  // A house offered here waits unbuilt (grey) until taken.
+  if (auto* house = dynamic_cast<HouseMergeItem*>(content)) house->setActive(false);
   if (k.type == MergeItemType::House && k.level == getCastleLevel(k.index) - 1)
     content->setScale(0.9f);
   addChild(content, -1);
@@ -56,8 +58,9 @@ void GlassMergeItem::onTaken() {
   MergeBoard* b = board;
   const MergeKind got = getContentKind();
   if (b->getItem(row, col) == this) b->items[row][col] = nullptr;
-  // The house built at once on taking comes with the house.
   MergeItem* item = b->addNewItem(row, col, got);
+  // A house is built at once on taking.
+  if (auto* house = dynamic_cast<HouseMergeItem*>(item)) house->activate();
   if (item) item->onStartLife();
   b->saveState(false);
   b->notifyGlassDestroy(this);

@@ -13,6 +13,8 @@
 #include "merge/board/MergeCell.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
+#include "merge/items/HouseMergeItem.h"
+#include "merge/items/ItemUI.h"
 
 namespace {
 
@@ -97,6 +99,12 @@ void MergeItem::onStartLife() {
   if (MergeGameData* data = MergeGameData::peekInstance()) data->setItemUnlockState(kind, 1);
 }
 
+void MergeItem::dropPanel(ItemUI* panel) {
+  if (!panel) return;
+  if (board) board->notifyCurrentItemUIClose(panel);
+  panel->removeFromParent();
+}
+
 MergeCell* MergeItem::getCell() const {
   return board ? board->getCell(row, col) : nullptr;
 }
@@ -155,10 +163,16 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
   const int placed = targets.count < needed ? targets.count : needed;
   for (int i = 0; i < placed; ++i) {
     const bool isGlass = glass && i == 0;
-    const MergeKind k = isGlass ? MergeKind(MergeItemType::Glass) : kinds[i - glass];
-    // Houses emitted as built come with the houses; until then they arrive as they are.
+    MergeKind k = isGlass ? MergeKind(MergeItemType::Glass) : kinds[i - glass];
+    // A house emitted as built (extra 1) arrives finished; every house that arrives built
+    // counts as a new building once, on arrival.
+    const bool built = k.type == MergeItemType::House && k.extra == 1;
+    if (built) k.extra = 0;
     MergeItem* item = b->addNewItem(targets[i]->row, targets[i]->col, k);
     if (!item) continue;
+    auto* house = dynamic_cast<HouseMergeItem*>(item);
+    if (built && house) house->activate();
+    const bool reportActive = house && house->isActive();
     if (isGlass)
       if (auto* g = dynamic_cast<GlassMergeItem*>(item)) g->setContentKind(*glassContent);
     const engine::Vec2 to = item->position();
@@ -167,11 +181,14 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
     // The flight is the item's own action: it never outlives the item.
     item->runAction(engine::Sequence::create(
         engine::Ease::create(engine::EaseKind::SineOut, engine::MoveTo::create(0.2f, to)),
-        engine::Call::create([b, item] {
+        engine::Call::create([b, item, reportActive] {
           b->busyCount -= 1;
           b->addEmitEffect(pro::IntVec2(item->row, item->col));
           item->onStartLife();
-          if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onCreateItem(item->kind);
+          if (TaskManager* tasks = TaskManager::peekInstance()) {
+            tasks->onCreateItem(item->kind);
+            if (reportActive) tasks->onActivateItem(item->kind);
+          }
         })));
   }
   // What finds no cell waits in a reward bubble; a glass that found no cell is not made.

@@ -15,6 +15,7 @@
 namespace engine {
 class Timeline;
 }
+class ItemUI;
 class MergeBoard;
 class MergeCell;
 
@@ -54,6 +55,16 @@ class MergeItem : public MergeComponent {
   float getAnimLength(const std::string& name) const;
   // A squash and bounce, unless the item is already running an action.
   void playClickAnim();
+  void dropPanel(ItemUI* panel);
+
+  // Takes a panel of this item off the board (and out of the board's current slot) and
+  // forgets it.
+  template <class Panel>
+  void removePanel(Panel*& panel) {
+    if (!panel) return;
+    dropPanel(panel);
+    panel = nullptr;
+  }
 
   MergeKind kind;
   engine::Node* image = nullptr;

@@ -169,3 +169,12 @@ engine::Vec2 MergeGameScene::getWandPosition() const { return {1240, 420}; }
 engine::Vec2 MergeGameScene::getFoodPosition() const { return {420, 50}; }
 engine::Vec2 MergeGameScene::getShopPosition() const { return {860, 50}; }
 engine::Vec2 MergeGameScene::getExperiencePosition() const { return {120, 690}; }
+
+CompleteStopDialog* MergeGameScene::showCompleteStopDlg(ItemCollectingUI*) {
+  opened("complete stop", 0);
+  return nullptr;
+}
+CompleteNowDialog* MergeGameScene::showCompleteNowDlg(TreeCollectUI*) {
+  opened("complete now", 0);
+  return nullptr;
+}

@@ -18,8 +18,12 @@ class Node;
 class Scene;
 }  // namespace engine
 class CastleMergeItem;
+class CompleteNowDialog;
+class CompleteStopDialog;
 class ExtraOfferDialog;
 class GlassMergeItem;
+class ItemCollectingUI;
+class TreeCollectUI;
 class MergeBoard;
 namespace pro {
 class Popup;
@@ -82,6 +86,10 @@ class MergeGameScene : public pro::ScaledLayer {
   virtual void showItemHintDlg(const MergeKind& kind);
   // The offer of a glass's item; onTaken runs once it is paid for.
   virtual ExtraOfferDialog* showExtraOfferDlg(GlassMergeItem* glass, std::function<void()> onTaken);
+  // The finish-now dialogs of a countdown panel; null until their windows exist, and the
+  // panels take null as no dialog.
+  virtual CompleteStopDialog* showCompleteStopDlg(ItemCollectingUI* ui);
+  virtual CompleteNowDialog* showCompleteNowDlg(TreeCollectUI* ui);
 
   // ---- tutorial ----
   virtual void showTutorial();
