@@ -9,6 +9,7 @@
 #include "match/pieces/BigCandySprite.h"
 #include "match/pieces/CandyPieces.h"
 #include "match/pieces/DevicePieces.h"
+#include "match/pieces/SpawnManager.h"
 
 using namespace matchtest;
 
@@ -87,6 +88,26 @@ TEST_F(BoardTurn, LavaTakesAPlainCandyFirstAndNeverACoveredPiece) {
       EXPECT_EQ(typeAt(0, 1), k.right) << "seed " << seed;
       EXPECT_EQ(typeAt(1, 0), k.below) << "seed " << seed;
     }
+  }
+}
+
+TEST_F(BoardTurn, ANoteHopsToANewColourOnTheSameSquare) {
+  for (int seed = 1; seed <= 4; ++seed) {
+    pro::Math::seed(seed);
+    draw({"", "", "..1"});
+    auto* holder = dynamic_cast<ColorCandySprite*>(at(2, 2));
+    ASSERT_NE(holder, nullptr);
+    auto* note = static_cast<NoteCandySprite*>(
+        SpawnManager::getInstance()->spawnCandySprite(CandyKind(CandyType::Note, CandyColor::None), board()));
+    holder->attachNote(note);
+    layer->_freshBoard = true;  // notes hop on the first turn too
+    board()->onNewTurnStart();
+    auto* now = dynamic_cast<ColorCandySprite*>(at(2, 2));
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now->getCandyColor(), CandyColor::Green) << "seed " << seed;
+    EXPECT_EQ(now->getNote(), note);
+    EXPECT_EQ(note->parent(), now);
+    EXPECT_FALSE(note->isDead());
   }
 }
 

@@ -15,6 +15,7 @@
 #include "match/pieces/BigCandySprite.h"
 #include "match/pieces/CandyPieces.h"
 #include "match/pieces/DevicePieces.h"
+#include "match/pieces/SpawnManager.h"
 #include "match/scene/MatchGameLayer.h"
 
 namespace {
@@ -143,12 +144,16 @@ void Board::moveNotes() {
       carriers, false);
   for (CandySprite* p : carriers) {
     auto* candy = static_cast<ColorCandySprite*>(p);
+    const pro::IntVec2 pos = candy->getPos();
     const CandyColor colour = _level->getRandomColor(candy->getCandyColor(), CandyColor::None);
     NoteCandySprite* note = candy->detachNote();
-    auto* recoloured = dynamic_cast<ColorCandySprite*>(
-        convertCandy(candy->getPos(), colour, ConvertType::None, 0, false, true));
+    auto* recoloured = dynamic_cast<ColorCandySprite*>(convertCandy(pos, colour, ConvertType::None, 0, false, true));
     // A level with no other colour leaves the candy, and its note, as they were.
-    (recoloured ? recoloured : candy)->attachNote(note);
+    ColorCandySprite* keeper = recoloured ? recoloured : (getCandy(pos.x, pos.y) == candy ? candy : nullptr);
+    if (keeper)
+      keeper->attachNote(note);
+    else if (SpawnManager* spawn = SpawnManager::peekInstance())
+      spawn->returnCandySprite(note);
   }
 }
 
