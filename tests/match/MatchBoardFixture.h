@@ -39,9 +39,13 @@ class MatchBoardTest : public layertest::LayerTest {
 
   void draw(const std::vector<std::string>& rows, const std::vector<std::string>& covers = {},
             const std::string& extra = "", const char* colours = kColours) {
+    drawDraft(drawBoard(rows, covers), extra, colours);
+  }
+  // The same from a board already drafted (belts, drop-outs and bottom layers added).
+  void drawDraft(const BoardDraft& drafted, const std::string& extra = "", const char* colours = kColours) {
     if (layer) TearDown(), SetUp();
     LevelDraft draft;
-    draft.boards = boardsJson({drawBoard(rows, covers)});
+    draft.boards = boardsJson({drafted});
     draft.colors = colours;
     draft.extra = extra;
     level = std::make_unique<Level>();

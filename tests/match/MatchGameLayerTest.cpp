@@ -159,7 +159,8 @@ TEST_F(LayerSteps, TheFirstStepThatReportsWorkEndsTheFrame) {
       {true, true, true, "explode"},
       {false, true, true, "explode drop"},
       {false, false, true, "explode drop update"},
-      {false, false, false, "explode drop update quiet onQuiet hasNoTarget hints"},
+      // The end check asks for a quiet board on its own.
+      {false, false, false, "explode drop update quiet onQuiet quiet hasNoTarget hints"},
   };
   for (const Case& c : cases) {
     steps->calls.clear();

@@ -125,15 +125,24 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   void playSwapAnimation(CandySprite* a, CandySprite* b, Callback onEnd) override;
   void playNoSwapAnimation(CandySprite* a, CandySprite* b, Callback onEnd) override;
   void registerSingleSelection(CandySprite* piece, Callback onEnd) override;
-  // Turn hooks, quiet and end.
-  bool onUpdate(float) override { return false; }
+  // ---- turn hooks ----
+  // Collection at drop-out cells and the lamps' removal; true when a drop or cup was taken.
+  bool onUpdate(float dt) override;
   bool onQuiet() override { return false; }
-  void onFirstTurnStart() override {}
-  void onBeforeNewTurn() override {}
-  void onNewTurnStart() override {}
+  void onFirstTurnStart() override;
+  // Time bombs count down and belts carry their pieces one cell on.
+  void onBeforeNewTurn() override;
+  // Lava spreads (not on a fresh board, nor after a lava piece exploded) and notes hop.
+  void onNewTurnStart() override;
   void onBeforeChange() override {}
-  void onAfterChange() override {}
+  void onAfterChange() override;
   void onAfterUserAction() override {}
+  // Every piece on the belts one step on, all taken off before any lands.
+  void moveConveyors();
+  // One neighbour of a lava piece turned into lava, a plain candy first.
+  void spreadLava();
+  // Each plain candy with a note takes another colour and keeps the note.
+  void moveNotes();
   // Start items and boosters: none are given yet, so the board goes straight on.
   void applyStartItems(float, Callback onDone) override { runNow(onDone); }
   bool useBooster(int, CandySprite*, CandySprite*, Callback) override { return false; }
@@ -176,6 +185,8 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   void drawMarkers(Cell* cell);
   void placePieces(int row, int column);
   void placeMultiCell(int row, int column, CandyKind kind);
+  // Takes piece off the board and moves it from the belt cell at from to the cell at to.
+  void carryOnBelt(CandySprite* piece, const pro::IntVec2& from, const pro::IntVec2& to);
   // The area every pass walks: the whole extent.
   template <class Fn>
   void forExtent(Fn fn) const;

@@ -90,6 +90,8 @@ class CandySprite : public engine::Node {
   bool getBottomTileFlag() const;
   // On a board square, not a dummy, of a type that takes the main slot.
   bool isOnBoardMain() const;
+  // A special that bonus time sets off: striped, bomb, plane, rainbow or a grown seed.
+  bool isSpecialForBonus() const;
 
   // ---- pictures ----
   // Plays a named animation of the timeline; without one, the callback still runs on a later
@@ -144,7 +146,6 @@ class CandySprite : public engine::Node {
   void scheduleRemoval(float delay);
   // The bottom hit, neighbours and score shared by both hit forms once the piece is destroyed.
   void onDestroyedByHit(int uid, ExplosionReason reason, int score, bool onTile);
-  bool isSpecialForBonus() const;
   bool tileUnder(bool onTile) const;
   void flyToTarget(int target);
   void replaceImage(engine::Node* image, engine::RefPtr<engine::Timeline> timeline);

@@ -25,5 +25,9 @@ class MirrorCandySprite : public CandySprite {
 
 class LavaCandySprite : public CandySprite {
  public:
+  // Lava pieces exploded since the last turn: the lava's hit raises it, the board reads and
+  // clears it at each new turn. While above 0 the lava does not spread.
+  inline static int _explodedCount = 0;
+
   bool isExplodableByNeighbor(CandyColor, pro::TDirection) const override { return true; }
 };

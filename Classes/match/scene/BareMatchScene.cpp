@@ -4,6 +4,8 @@
 
 #include "app/GameData.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Widget.h"
+#include "framework/GameState.h"
 #include "framework/Popup.h"
 #include "match/board/Level.h"
 
@@ -28,7 +30,13 @@ bool BareMatchScene::bindHud(Level* level) {
     _bars->addChild(node.get(), 3);
   }
   _targetBar.initWithLevel(level, top);
-  if (engine::Node* skip = _bars->child("btn_skip")) skip->setVisible(false);
+  if (engine::Node* skip = _bars->child("btn_skip")) {
+    skip->setVisible(false);
+    if (auto* button = dynamic_cast<engine::ui::Widget*>(skip))
+      button->onClick([this](engine::Ref*) {
+        if (_onSkip) _onSkip();
+      });
+  }
   engine::Node* bottom = _bars->child("bottom_bar");
   GameData* data = GameData::getInstance();
   for (int i = 0; i < 4; ++i) {
@@ -61,4 +69,28 @@ bool BareMatchScene::getTargetIcon(int index, engine::Vec2& worldPosition, engin
   worldPosition = engine::Vec2(1180, 620 - 90.0f * index);
   size = engine::Size(60, 60);
   return true;
+}
+
+engine::Vec2 BareMatchScene::getMovesWorldPos() const {
+  if (_hudBound && _targetBar._moveLabel) {
+    const engine::Size s = _targetBar._moveLabel->contentSize();
+    return _targetBar._moveLabel->toWorld(engine::Vec2(s.width / 2, s.height / 2));
+  }
+  return engine::Vec2(100, 620);
+}
+
+void BareMatchScene::onGameFailed() {
+  ++_failed;
+  // As the level scene does while it offers a continue: play stops.
+  GameState::_isPaused = true;
+}
+
+void BareMatchScene::hideBottomBar() {
+  if (engine::Node* bottom = _bars->child("bottom_bar")) bottom->setVisible(false);
+}
+
+void BareMatchScene::onStartBonusTime() {
+  ++_bonusStarts;
+  if (engine::Node* skip = _bars->child("btn_skip")) skip->setVisible(true);
+  hideBottomBar();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The scene side of a level reduced to a node: no dialogs, the level goal closes at once,
 // nothing is shown for tutorials, hints or the five-left effect, and pieces fly to four fixed
-// icon points until bindHud gives it the level screen's target bar and booster buttons. It
+// icon points until bindHud gives it the level screen's target bar and booster buttons. A
+// loss pauses the level; bonus time shows the skip button, whose tap runs _onSkip. It
 // stands in for the level scene in tools and tests and counts what it is asked.
+#include <functional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -31,6 +33,10 @@ class BareMatchScene : public IMatchScene {
   void onSelectBoosterCandy(CandySprite* piece) override { _selected.push_back(piece); }
   engine::Node* getHudEffectLayer() const override { return _hud.get(); }
   bool getTargetIcon(int index, engine::Vec2& worldPosition, engine::Size& size) const override;
+  engine::Vec2 getMovesWorldPos() const override;
+  void onGameFailed() override;
+  void hideBottomBar() override;
+  void onStartBonusTime() override;
 
   engine::RefPtr<engine::Node> _hud;
   // The bars of the level screen, to be shown below _hud.
@@ -43,4 +49,8 @@ class BareMatchScene : public IMatchScene {
   int _fiveLeft = 0;
   std::vector<int> _boosterHints;
   std::vector<CandySprite*> _selected;
+  int _failed = 0;
+  int _bonusStarts = 0;
+  // What the skip button does: the level screen points it at the play layer's skip.
+  std::function<void()> _onSkip;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the play layer asks of the level scene around it: popups, the level-goal dialog, the
-// tutorial overlay, the five-left effect, booster hints, booster picks and the HUD layer and
-// icons that pieces fly to. The level scene implements it; BareMatchScene stands in for it.
+// tutorial overlay, the five-left effect, booster hints, booster picks, the HUD layer and
+// icons that pieces fly to, and the level's end: the loss, bonus time and its skip button. The level scene implements it; BareMatchScene stands in for it.
 #include <functional>
 
 #include "engine/base/Math.h"
@@ -33,4 +33,12 @@ class IMatchScene {
   virtual void onSelectBoosterCandy(CandySprite* piece) = 0;
   virtual engine::Node* getHudEffectLayer() const = 0;
   virtual bool getTargetIcon(int index, engine::Vec2& worldPosition, engine::Size& size) const = 0;
+  // World position of the moves-left label, where bonus flights start.
+  virtual engine::Vec2 getMovesWorldPos() const = 0;
+
+  // The level is lost (out of moves, or failed).
+  virtual void onGameFailed() = 0;
+  virtual void hideBottomBar() = 0;
+  // Bonus time began: the skip button shows and the bottom bar hides.
+  virtual void onStartBonusTime() = 0;
 };

@@ -87,9 +87,23 @@ class MatchGameLayer : public pro::ScaledLayer, public IMatchPlayLayer {
   // ---- turns ----
   void onNewTurnStart();
   void showTutorial();
-  // Level end and bonus time; filled with the level end (until then the level never ends).
-  bool checkGameEnd() { return false; }
-  void stepBonusTime(float) {}
+  // ---- level end and bonus time ----
+  static constexpr const char* kCelebrationFile = "effect/efx_win_celebration.csb";
+  static constexpr int kBonusSpecialsPerStep = 50, kBonusMovesPerStep = 90;
+  static constexpr float kBonusSpecialGap = 0.05f, kBonusMoveGap = 0.1f, kBonusFlightTime = 0.6f;
+  static constexpr int kBonusSpecialScore = 600, kBonusConvertScore = 1200, kBonusMoveScore = 1500;
+  static constexpr int kSkipScore = 10000, kTopLevelBonus = 10;
+  // True when the level ended in this frame, won or lost.
+  bool checkGameEnd();
+  void startBonusTime();
+  // One step: the specials go off, else the moves left turn candies into specials.
+  void stepBonusTime(float dt);
+  // With skipped, pays the specials and moves left and raises the bonus counter.
+  void endBonusTime(bool skipped);
+  // The win celebration on the top layer; onEnd runs when its skeleton has played.
+  void showStaticEffect(const std::string& file, const char* name, Callback onEnd);
+  // Alive specials of the current board, for the bonus step and the skip.
+  int getBonusSpecials(pro::List<CandySprite*>* pieces) const;
 
   // ---- placing pieces ----
   void addChildCandy(int row, int column, CandySprite* piece, IMatchBoard* board) override;
@@ -179,6 +193,8 @@ class MatchGameLayer : public pro::ScaledLayer, public IMatchPlayLayer {
   void afterUserAction();
   void clearSelection();
   void updatePlay(float dt);
+  // A move flies from the moves label to the candy, which then becomes a striped candy.
+  void startConversionFlight(CandySprite* candy);
   template <class Fn>
   void forBoardCells(const Board* board, Fn fn) const;
   engine::RefPtr<engine::TouchListener> _listener;
