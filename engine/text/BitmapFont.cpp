@@ -285,7 +285,9 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
   auto it = fonts.find(full);
   if (it != fonts.end()) return it->second.get();  // a bad file is remembered as null
   auto text = Files::instance().read(full);
-  RefPtr<BitmapFont> font = text ? fromString(*text, full) : nullptr;
+  // Pages are named from the font's own name, not where it was found: built pictures may sit
+  // under another search root than the text content.
+  RefPtr<BitmapFont> font = text ? fromString(*text, fntFile) : nullptr;
   if (!font) log::once("fnt:" + fntFile, "BitmapFont: \"%s\" could not be read", fntFile.c_str());
   fonts[full] = font;
   return font.get();

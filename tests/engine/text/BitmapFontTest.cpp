@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -121,6 +122,23 @@ TEST(BitmapFont, PagesAreLoadedRelativeToTheFontAndFontsAreShared) {
   EXPECT_FLOAT_EQ(font->advance(U'A', U'V'), 17);
   EXPECT_FLOAT_EQ(font->advance(U'V', U'A'), 22);
   EXPECT_FLOAT_EQ(font->advance(0, U'?'), 0);
+}
+
+// Built pictures and text content live under different search roots: the page, named relative
+// to the font's folder, is found in whichever root holds it.
+TEST(BitmapFont, PagesAreFoundUnderAnySearchRoot) {
+  FontFixture f;
+  Harness h(f.options());
+  TempDir built;
+  Files::instance().addSearchPath(built.path(), true);
+  ASSERT_EQ(std::system(("mkdir -p '" + f.dir.path() + "fonts2' '" + built.path() + "fonts2'").c_str()), 0);
+  std::ofstream(f.dir.path() + "fonts2/test.fnt") << kFnt;
+  ASSERT_TRUE(Image::filled(32, 16, Rgba(255, 255, 255, 255)).savePng(built.path() + "fonts2/test.png"));
+  BitmapFont* font = BitmapFont::load("fonts2/test.fnt");
+  ASSERT_NE(font, nullptr);
+  ASSERT_NE(font->page(0), nullptr);
+  EXPECT_FALSE(font->page(0)->isPlaceholder());
+  EXPECT_EQ(font->page(0)->size(), Size(32, 16));
 }
 
 TEST(BitmapFont, MissingFntFallsBackToTheSystemFontAt24) {
