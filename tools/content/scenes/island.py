@@ -17,9 +17,9 @@ OVERRIDES = {}
 # A pin standing over the cage with the caged animal's head in its disc (the code sets the
 # head's frame; the witch's stands in until then).
 OVERRIDES["merge/additive/location_mark.csb"] = {
-    "before": [dict(type="Sprite", name="_pin", image=UI + "UI_mark_pin.png", position=[0, 130])],
+    "before": [dict(type="Sprite", name="_pin", image=UI + "UI_mark_pin.png", position=[0, 150])],
     "nodes": {"icon": {"image": "merge/images/atlas_ui/UI_pic_witch_Head.png",
-                       "position": [0, 143], "scale": 0.55, "children": None}},
+                       "position": [0, 167], "scale": 0.55, "children": None}},
 }
 
 # The tip is a bubble with the item it gives inside; the code swaps the frame and fits it.
