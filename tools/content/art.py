@@ -538,6 +538,18 @@ def t_icon(w, h, p, gid):
     return art_match.drawing(g, p, w, h)
 
 
+def t_pin(w, h, p, gid):
+    # A map pin: a round head over a point at the bottom centre, a pale disc in the head
+    # where the marked thing's picture goes.
+    c = p["colour"]
+    r, cx, cy = w * 0.44, w / 2, w * 0.48
+    return ('<path d="M%.1f,%.1f L%.1f,%.1f A%.1f,%.1f 0 1 1 %.1f,%.1f Z" fill="%s" stroke="%s" '
+            'stroke-width="4" stroke-linejoin="round"/>'
+            '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#fff8e1" stroke="%s" stroke-width="3"/>'
+            % (cx, h - 3, cx - r * 0.8, cy + r * 0.6, r, r, cx + r * 0.8, cy + r * 0.6, c,
+               _shade(c, -0.45), cx, cy, r * 0.72, _shade(c, -0.3)))
+
+
 def t_hand(w, h, p, gid):
     # Fingertip at the top centre (the tutorial anchors the picture there).
     return ('<g fill="#ffe0c2" stroke="#8d5a3b" stroke-width="3" stroke-linejoin="round">'

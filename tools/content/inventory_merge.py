@@ -100,6 +100,7 @@ def _ui_frames():
     out = [(p + n + ".png", art("icon", 80, 80, glyph=g, colour=c)) for n, g, c in _UI]
     out.append((p + "UI_Button_4.png", art("button", 220, 84, colour="#9e9e9e")))
     out.append((p + "Guide_1.png", art("hand", 100, 120)))
+    out.append((p + "UI_mark_pin.png", art("pin", 110, 140, colour="#ef5350")))
     out.append((p + "dlg_bg.png", art("panel", 640, 480, colour="#f3d9a4")))
     return out
 

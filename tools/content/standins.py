@@ -12,9 +12,10 @@ import gen_scenes
 import gen_skeletons
 import manifest as M
 
-# Scene folders whose every file has a layout of its own. The dialogs and the merge items
-# join as their layouts land.
-LAID_OUT_FOLDERS = ("effect/",)
+# Scene folders whose every file has a layout of its own, and single files of folders still
+# part automatic. The dialogs and the merge items join as their layouts land.
+LAID_OUT_FOLDERS = ("effect/", "merge/additive/item_result_tip.csb",
+                    "merge/additive/location_mark.csb", "merge/effects/updateResource.csb")
 
 
 def _labelled(pic):

@@ -33,5 +33,4 @@ OVERRIDES["merge/additive/item_step_bar.csb"] = {"nodes": {
     "bar": {"position": [0, 110]},
     "gap": {"position": [0, 110], "scale": 0.2},
 }}
-OVERRIDES["merge/additive/item_result_tip.csb"] = {"nodes": {"btn": {"position": [0, 130]}}}
 OVERRIDES["merge/additive/item_status_tip.csb"] = {"nodes": {"btn": {"position": [0, 130]}}}
