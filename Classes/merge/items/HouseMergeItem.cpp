@@ -146,11 +146,8 @@ void HouseMergeItem::showCollectingUI() {
 bool HouseMergeItem::onUpdate(float dt) {
   if (collectingUI && collectingUI->isVisible() && board) board->placeItemUI(this, collectingUI);
   if (!isBuildingNow()) return false;
-  timeFraction += dt;
-  if (timeFraction < 1) return false;
-  const int whole = static_cast<int>(timeFraction);
-  timeFraction -= whole;
-  kind.timer += whole;
+  const int whole = takeWholeSeconds(dt);
+  if (whole == 0) return false;
   if (collectingUI) collectingUI->decTime(whole);
   return true;
 }

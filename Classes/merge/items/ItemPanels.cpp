@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MergeGameData.h"
+#include "app/TaskManager.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Timeline.h"
 #include "engine/sprites/Sprite.h"
@@ -73,6 +74,23 @@ Node* adoptChild(Node* panel, const std::string& file, const char* name) {
 MergeGameScene* sceneOfItem(const MergeItem* item) {
   if (item && item->board && item->board->gameScene) return item->board->gameScene;
   return MergeGameScene::_instance;
+}
+
+bool takeWandForEnergyJob(MergeItem* item, int energyCost) {
+  constexpr int kEnergyTab = 2;  // SHOP_BUTTON_ITEM::ENERGY
+  MergeGameData* data = MergeGameData::getInstance();
+  MergeGameScene* scene = sceneOfItem(item);
+  if (data->powerCount < energyCost) {
+    if (scene && !data->playTutorialShown) scene->showTutorial_Play();
+    if (scene) scene->showShopDlg(kEnergyTab, true);
+    return false;
+  }
+  if (!data->useWand()) {
+    if (scene) scene->showExtraWandDlg(true);
+    return false;
+  }
+  if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onUseWand(item->kind);
+  return true;
 }
 
 void initStepBar(int n, int step, engine::ui::LoadingBar* bar, Node* gap) {

@@ -36,6 +36,11 @@ void initStepBar(int n, int step, engine::ui::LoadingBar* bar, engine::Node* gap
 // The scene an item's panel reports to: its board's, else the live one.
 MergeGameScene* sceneOfItem(const MergeItem* item);
 
+// A wand job that also needs energy: short of energy opens the energy shop (after the play
+// tutorial on its first time), short of wands the extra-wand offer; true once a wand is taken
+// and counted for the orders. The energy itself is the caller's to spend.
+bool takeWandForEnergyJob(MergeItem* item, int energyCost);
+
 class ItemStepBarUI : public ItemUI {
  public:
   static ItemStepBarUI* create();

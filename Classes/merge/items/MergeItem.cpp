@@ -203,3 +203,12 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
     b->locateBubble(bubble, from, 0.2f);
   }
 }
+
+int MergeItem::takeWholeSeconds(float dt) {
+  timeFraction += dt;
+  if (timeFraction < 1) return 0;
+  const int whole = static_cast<int>(timeFraction);
+  timeFraction -= whole;
+  kind.timer += whole;
+  return whole;
+}

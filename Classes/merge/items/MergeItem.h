@@ -66,6 +66,9 @@ class MergeItem : public MergeComponent {
     panel = nullptr;
   }
 
+  // Whole seconds out of timeFraction into the timer; how many moved.
+  int takeWholeSeconds(float dt);
+
   MergeKind kind;
   engine::Node* image = nullptr;
   engine::RefPtr<engine::Timeline> timeline;

@@ -1,7 +1,6 @@
 #include "merge/items/ResourceMergeItem.h"
 
 #include "app/MergeGameData.h"
-#include "app/TaskManager.h"
 #include "framework/ProMath.h"
 #include "framework/SoundManager.h"
 #include "merge/board/MergeBoard.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr int kEnergyTab = 2;  // SHOP_BUTTON_ITEM::ENERGY
 constexpr int kShortStep = 11;  // steps below this show only the wand effect
 
 void insertAt(pro::List<MergeKind>& list, int pos, const MergeKind& k) {
@@ -120,18 +118,8 @@ void ResourceMergeItem::onStep(ItemUI* panel) {
   engine::RefPtr<ResourceMergeItem> keep(this);
   const ResourceStepParam* p = getStepParam();
   if (!p) return;
+  if (!takeWandForEnergyJob(this, p->energyCost)) return;
   MergeGameData* data = MergeGameData::getInstance();
-  MergeGameScene* scene = sceneOfItem(this);
-  if (data->powerCount < p->energyCost) {
-    if (scene && !data->playTutorialShown) scene->showTutorial_Play();
-    if (scene) scene->showShopDlg(kEnergyTab, true);
-    return;
-  }
-  if (!data->useWand()) {
-    if (scene) scene->showExtraWandDlg(true);
-    return;
-  }
-  if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onUseWand(kind);
   pro::SoundManager::playEffectSound(pro::SoundId::Mine);
   panel->close(ItemUI::CloseReason::Button);
   data->addPowerCount(-p->energyCost);
@@ -193,11 +181,8 @@ void ResourceMergeItem::showCollectingUI() {
 
 bool ResourceMergeItem::onUpdate(float dt) {
   if (!isCollectingNow()) return false;
-  timeFraction += dt;
-  if (timeFraction < 1) return false;
-  const int whole = static_cast<int>(timeFraction);
-  timeFraction -= whole;
-  kind.timer += whole;
+  const int whole = takeWholeSeconds(dt);
+  if (whole == 0) return false;
   if (collectingUI) collectingUI->decTime(whole);
   return true;
 }

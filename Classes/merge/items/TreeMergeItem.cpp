@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kEnergyTab = 2;  // SHOP_BUTTON_ITEM::ENERGY
-
 int chainRow(int index) {
   if (index < 1) return 0;
   return index > gMergeChainCount ? gMergeChainCount - 1 : index - 1;
@@ -127,15 +125,6 @@ void TreeMergeItem::emitFoods() {
   }
 }
 
-int TreeMergeItem::takeWholeSeconds(float dt) {
-  timeFraction += dt;
-  if (timeFraction < 1) return 0;
-  const int whole = static_cast<int>(timeFraction);
-  timeFraction -= whole;
-  kind.timer += whole;
-  return whole;
-}
-
 bool TreeMergeItem::onUpdate(float dt) {
   if (removingUI && removingUI->isVisible() && board) board->placeItemUI(this, removingUI);
   if (isGrowing()) {
@@ -229,18 +218,8 @@ void TreeMergeItem::showResultTip(bool fruit) {
 void TreeMergeItem::onRemove(ItemUI* panel) {
   engine::RefPtr<TreeMergeItem> keep(this);
   const int cost = getDeadParam().energyCost;
+  if (!takeWandForEnergyJob(this, cost)) return;
   MergeGameData* data = MergeGameData::getInstance();
-  MergeGameScene* scene = sceneOfItem(this);
-  if (data->powerCount < cost) {
-    if (scene && !data->playTutorialShown) scene->showTutorial_Play();
-    if (scene) scene->showShopDlg(kEnergyTab, true);
-    return;
-  }
-  if (!data->useWand()) {
-    if (scene) scene->showExtraWandDlg(true);
-    return;
-  }
-  if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onUseWand(kind);
   data->addPowerCount(-cost);
   panel->close(ItemUI::CloseReason::Button);
   kind.timer = 1;

@@ -49,6 +49,4 @@ class TreeMergeItem : public MergeItem {
 
  private:
   void onRemove(ItemUI* panel);
-  // Whole seconds out of timeFraction into the timer; how many moved.
-  int takeWholeSeconds(float dt);
 };
