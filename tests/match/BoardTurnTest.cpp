@@ -138,10 +138,16 @@ TEST_F(BoardTurn, ABeltShiftsItsPiecesBottomAndCoversOneCellRoundTheLoop) {
     CandySprite* wrapping = before.back();
     h->advance(0.1);
     // Two cells are neighbours: the last moves straight back onto the first.
-    if (length == 2) EXPECT_LT(wrapping->position().x, lastX);
-    if (length > 2) EXPECT_GT(wrapping->position().x, lastX) << "leaves past the last cell";
+    if (length == 2) {
+      EXPECT_LT(wrapping->position().x, lastX);
+    }
+    if (length > 2) {
+      EXPECT_GT(wrapping->position().x, lastX) << "leaves past the last cell";
+    }
     h->advance(0.2);
-    if (length > 2) EXPECT_LT(wrapping->position().x, firstX) << "comes in from before the first";
+    if (length > 2) {
+      EXPECT_LT(wrapping->position().x, firstX) << "comes in from before the first";
+    }
     h->advance(0.5);
     EXPECT_EQ(board()->getBusyCount(), 0);
     for (int i = 0; i < length; ++i) {
@@ -151,7 +157,9 @@ TEST_F(BoardTurn, ABeltShiftsItsPiecesBottomAndCoversOneCellRoundTheLoop) {
       EXPECT_FLOAT_EQ(before[i]->position().x, board()->getCellPos(3, c).x);
     }
     EXPECT_EQ(board()->getBottomCandy(3, 3), jelly);
-    if (length > 2) EXPECT_EQ(board()->getBottomCandy(3, 2), nullptr);
+    if (length > 2) {
+      EXPECT_EQ(board()->getBottomCandy(3, 2), nullptr);
+    }
     const int iceTo = length == 2 ? 2 : 4;
     ASSERT_EQ(board()->getCoverList(3, iceTo)->size(), 1);
     EXPECT_EQ((*board()->getCoverList(3, iceTo))[0], ice);

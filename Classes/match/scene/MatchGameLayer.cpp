@@ -523,13 +523,19 @@ void MatchGameLayer::addChildCandy(int row, int column, CandySprite* piece, IMat
   piece->onEnterBoard(board);
 }
 
-CandySprite* MatchGameLayer::addNewCandy(int row, int column, const CandyKind& kind, Board* board) {
+CandySprite* MatchGameLayer::spawnOnCell(int row, int column, const CandyKind& kind, Board* board, bool centred) {
   CandySprite* piece = _spawnManager->spawnCandySprite(kind, board);
   if (!piece) return nullptr;
   piece->_row = row;
   piece->_column = column;
-  piece->setPosition(getCenteredPos(board, row, column, piece->getCandySize()));
+  piece->setPosition(centred ? getCenteredPos(board, row, column, piece->getCandySize()) : getCellPos(board, row, column));
   piece->setScale(_candyScale);
+  return piece;
+}
+
+CandySprite* MatchGameLayer::addNewCandy(int row, int column, const CandyKind& kind, Board* board) {
+  CandySprite* piece = spawnOnCell(row, column, kind, board, true);
+  if (!piece) return nullptr;
   _pieceClip->addChild(piece, rowOrder(board, row, kind.type == CandyType::Bomb));
   // Only squares of the grid: a piece waiting above the board is not in it.
   if (BoardInfo::isInGrid({row, column})) board->setCandy(row, column, piece);
@@ -539,12 +545,8 @@ CandySprite* MatchGameLayer::addNewCandy(int row, int column, const CandyKind& k
 
 CandySprite* MatchGameLayer::addNewBottomCandy(int row, int column, const CandyKind& kind, IMatchBoard* board) {
   auto* b = static_cast<Board*>(board);
-  CandySprite* piece = _spawnManager->spawnCandySprite(kind, board);
+  CandySprite* piece = spawnOnCell(row, column, kind, b, false);
   if (!piece) return nullptr;
-  piece->_row = row;
-  piece->_column = column;
-  piece->setPosition(getCellPos(b, row, column));
-  piece->setScale(_candyScale);
   _bottomClip->addChild(piece, rowOrder(b, row, false));
   board->setBottomCandy(row, column, piece);
   piece->onEnterBoard(board);
@@ -552,12 +554,8 @@ CandySprite* MatchGameLayer::addNewBottomCandy(int row, int column, const CandyK
 }
 
 CandySprite* MatchGameLayer::addNewTopCandy(int row, int column, const CandyKind& kind, Board* board) {
-  CandySprite* piece = _spawnManager->spawnCandySprite(kind, board);
+  CandySprite* piece = spawnOnCell(row, column, kind, board, false);
   if (!piece) return nullptr;
-  piece->_row = row;
-  piece->_column = column;
-  piece->setPosition(getCellPos(board, row, column));
-  piece->setScale(_candyScale);
   _coverClip->addChild(piece, rowOrder(board, row, false));
   if (pro::List<CandySprite*>* stack = board->getCoverList(row, column)) stack->add(piece);
   piece->onEnterBoard(board);
@@ -574,12 +572,8 @@ void MatchGameLayer::addTopCandy(CandySprite* piece, Board* board) {
 }
 
 CandySprite* MatchGameLayer::addNewGroundCandy(int row, int column, const CandyKind& kind, Board* board) {
-  CandySprite* piece = _spawnManager->spawnCandySprite(kind, board);
+  CandySprite* piece = spawnOnCell(row, column, kind, board, true);
   if (!piece) return nullptr;
-  piece->_row = row;
-  piece->_column = column;
-  piece->setPosition(getCenteredPos(board, row, column, piece->getCandySize()));
-  piece->setScale(_candyScale);
   _groundClip->addChild(piece);
   board->setGroundCandy(row, column, piece);
   piece->onEnterBoard(board);

@@ -188,6 +188,9 @@ class MatchGameLayer : public pro::ScaledLayer, public IMatchPlayLayer {
   IBoardSteps* _steps = nullptr;
 
  private:
+  // A pooled piece on its square at the board's scale: centred on the cell by its size, or at
+  // the cell's point; not yet on a layer.
+  CandySprite* spawnOnCell(int row, int column, const CandyKind& kind, Board* board, bool centred);
   void buildLayers();
   bool acceptsInput() const;
   void afterUserAction();
