@@ -38,7 +38,7 @@ bool MergeDialog::beginDialog(MergeGameScene* scene, const std::string& file, co
   _scene = scene;
   _bubble = nullptr;
   Node* root = _parts.loadRoot(this, file, animation);
-  if (!root) return false;
+  if (!root) return _parts.complete();  // logs the unreadable file
   if (Node* pos = pro::Util::getChildByName(root, "bubble_pos")) _bubblePos = pos->position();
   _adsToast = pro::Util::getChildByName(root, "label_ads");
   if (_adsToast) {

@@ -41,6 +41,22 @@ class ProbeDialog : public MergeDialog {
 };
 ProbeDialog* ProbeDialog::_instance = nullptr;
 
+// A dialog on a file of our choice that needs one child of our choice.
+class NeedyDialog : public MergeDialog {
+ public:
+  static NeedyDialog* create() { return createDialog<NeedyDialog>(); }
+  bool initWithDialog(MergeGameScene* scene, const char* file, const char* child) {
+    if (!beginDialog(scene, file, Frame())) return false;
+    _parts.need(child);
+    _parts.need("btn_close");
+    return endDialog();
+  }
+
+ private:
+  friend class MergeDialog;
+  NeedyDialog() = default;
+};
+
 class FrameTest : public DialogTest {
  protected:
   ProbeDialog* openProbe() {
@@ -161,4 +177,26 @@ TEST_F(FrameTest, ADialogClosedWithoutRewardsHandsNothingOver) {
   h.advance(0.5);
   EXPECT_FALSE(onScene(d));
   EXPECT_EQ(bubblesOnBoard(), before);
+}
+
+TEST_F(FrameTest, AFileOrAListedChildThatIsMissingKeepsTheDialogShut) {
+  struct Case {
+    const char* file;
+    const char* child;
+    bool opens;
+    const char* logged;  // what the one log line names
+  } cases[] = {
+      {"merge/scene/AnimalUnlockDlg.csb", "animal", true, nullptr},
+      {"merge/scene/AnimalUnlockDlg.csb", "no_such_child", false, "no_such_child"},
+      {"merge/scene/NoSuchDlg.csb", "animal", false, "NoSuchDlg.csb cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " / " + c.child);
+    h.log().clear();
+    NeedyDialog* d = NeedyDialog::create();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->initWithDialog(scene, c.file, c.child), c.opens);
+    EXPECT_EQ(h.log().count("not opened"), c.opens ? 0 : 1);
+    if (c.logged) EXPECT_EQ(h.log().count(c.logged), 1);
+  }
 }
