@@ -13,6 +13,7 @@
 #include "bridge/NuboBridge.h"
 #include "bridge/RewardSeam.h"
 #include "engine/events/KeyCode.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Widgets.h"

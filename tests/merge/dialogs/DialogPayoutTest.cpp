@@ -4,7 +4,6 @@
 #include <string>
 
 #include "DialogFixture.h"
-#include "engine/scene/ColorLayer.h"
 #include "merge/dialogs/AnimalCompletedDialog.h"
 #include "merge/dialogs/AnimalUnlockDialog.h"
 #include "merge/dialogs/LevelUpDialog.h"
