@@ -13,6 +13,7 @@
 #include "bridge/NuboBridge.h"
 #include "bridge/RewardSeam.h"
 #include "engine/events/KeyCode.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/testing/Harness.h"
@@ -70,8 +71,17 @@ struct RecordingScene : MergeGameScene, MergeDialogHost {
 };
 
 class DialogTest : public ::testing::Test {
+ public:
+  static engine::HarnessOptions options() {
+    engine::HarnessOptions o;
+    o.contentRoot = std::string(PW_RESOURCES_DIR) + "/";
+    return o;
+  }
+
  protected:
-  DialogTest() : h(options()) {
+  // resources: the committed content is searched too (a content root of built pictures).
+  explicit DialogTest(engine::HarnessOptions o = options(), bool resources = false) : h(o) {
+    if (resources) engine::Files::instance().addSearchPath(PW_RESOURCES_DIR);
     dropStores();
     pro::ScaledLayer::resetValues();
     RewardSeam::reset();
@@ -94,11 +104,6 @@ class DialogTest : public ::testing::Test {
     pro::Localization::destroyInstance();
     dropStores();
     pro::ScaledLayer::resetValues();
-  }
-  static engine::HarnessOptions options() {
-    engine::HarnessOptions o;
-    o.contentRoot = std::string(PW_RESOURCES_DIR) + "/";
-    return o;
   }
   static void dropStores() {
     delete TaskManager::peekInstance();
