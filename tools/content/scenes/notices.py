@@ -67,7 +67,11 @@ for _p in (1, 3):  # empty groups of the order dialog: out of the way
     OVERRIDES["merge/scene/TaskCompletedDlg.csb"]["nodes"]["body/rewards_%d" % _p] = {
         "position": [0, 0], "children": None}
 OVERRIDES["merge/scene/LevelUpDlg.csb"] = _celebration(
-    [(1, 1), (2, 2), (3, 3)], picture="target", count=("lbl_count", [CX, 455], "#ffffff"))
+    [(1, 1), (2, 2), (3, 3)], picture="target", count=("lbl_count", [CX, 450], "#8a3b12"))
+# The crown level is written on a big experience star the code leaves as it is.
+OVERRIDES["merge/scene/LevelUpDlg.csb"]["nodes"]["body/target"].update(
+    image="merge/images/ui/UI_icon_exp.png", scale=2.2)
+OVERRIDES["merge/scene/LevelUpDlg.csb"]["nodes"]["body/lbl_count"]["z"] = 1
 OVERRIDES["merge/scene/AnimalCompletedDlg.csb"] = _celebration([(3, 3)])
 
 # A banner at the top of the screen over the island: no dimming, any touch closes it.
@@ -85,7 +89,10 @@ OVERRIDES["merge/scene/NewTaskAlarmDlg.csb"] = {"nodes": {
 OVERRIDES["merge/scene/AnimalUnlockDlg.csb"] = {"nodes": {
     "_panel": {"position": [CX, 370], "scale": [2.2, 2.0]},
     "title": dict(position=[CX, 530], **_text(42, "#8a3b12")),
-    "btn_close": {"position": [CX + 310, 530], "size": [84, 84], "children": None},
+    "btn_close": {"position": [CX + 310, 530], "size": [84, 84],
+                  "children": [dict(type="Text", name="_x", text="X", position=[42, 42],
+                                    font="merge/fonts/Poetsen One.ttf", fontSize=44,
+                                    color="#ffffff", hAlign="center", vAlign="center")]},
     "animal": _pic(CX - 130, 360, 1.2),
     "source": _pic(CX + 130, 360, 1.2),
 }, "after": [dict(type="Text", name="_arrow", text="<", position=[CX, 360],
