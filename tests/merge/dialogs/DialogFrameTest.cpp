@@ -13,7 +13,7 @@ using namespace dialogtest;
 namespace {
 
 // A dialog on the lottery's file: "btn_free" counts its presses, "btn_claim" asks for a
-// video whose reward puts an item into the bubble.
+// video whose reward puts an item into the bubble, "btn_diamond" buys for 30 diamonds.
 class ProbeDialog : public MergeDialog {
  public:
   static ProbeDialog* create() { return createDialog<ProbeDialog>(); }
@@ -25,6 +25,9 @@ class ProbeDialog : public MergeDialog {
     dialogs::bindButton(_parts.need<engine::ui::Button>("btn_free"), [this] { ++presses; });
     dialogs::bindButton(_parts.need<engine::ui::Button>("btn_claim"),
                         [this] { requestVideo(RewardVideoCode::Lottery); });
+    dialogs::bindButton(_parts.need<engine::ui::Button>("btn_diamond"), [this] {
+      if (payDiamonds(30)) ++bought;
+    });
     return endDialog();
   }
   void onVideoRewarded(int) override {
@@ -33,6 +36,7 @@ class ProbeDialog : public MergeDialog {
   }
   int presses = 0;
   int rewards = 0;
+  int bought = 0;
   static ProbeDialog* _instance;
 
  private:
@@ -55,6 +59,20 @@ class NeedyDialog : public MergeDialog {
  private:
   friend class MergeDialog;
   NeedyDialog() = default;
+};
+
+// The extra wand's file, for its "not_enough" toast.
+class ToastDialog : public MergeDialog {
+ public:
+  static ToastDialog* create() { return createDialog<ToastDialog>(); }
+  bool initWithDialog(MergeGameScene* scene) {
+    return beginDialog(scene, "merge/scene/ExtramagicWandDlg.csb", Frame()) && endDialog();
+  }
+  void shortOf(const std::string& what) { showNotEnough(what); }
+
+ private:
+  friend class MergeDialog;
+  ToastDialog() = default;
 };
 
 class FrameTest : public DialogTest {
@@ -199,4 +217,40 @@ TEST_F(FrameTest, AFileOrAListedChildThatIsMissingKeepsTheDialogShut) {
     EXPECT_EQ(h.log().count("not opened"), c.opens ? 0 : 1);
     if (c.logged) EXPECT_EQ(h.log().count(c.logged), 1);
   }
+}
+
+TEST_F(FrameTest, ShortOfDiamondsTheShopOpensOnItsDiamondTabAndNothingIsPaid) {
+  ProbeDialog* d = openProbe();
+  data->diamondCount = 29;
+  tap(d, "btn_diamond");
+  h.advance(0.3);
+  EXPECT_EQ(d->bought, 0);
+  EXPECT_EQ(data->diamondCount, 29);
+  EXPECT_EQ(scene->shop, (std::vector<std::pair<int, bool>>{{4, true}}));
+  EXPECT_TRUE(onScene(d)) << "the dialog stays open";
+  data->diamondCount = 30;
+  tap(d, "btn_diamond");
+  h.advance(0.3);
+  EXPECT_EQ(d->bought, 1);
+  EXPECT_EQ(data->diamondCount, 0);
+  EXPECT_EQ(scene->shop.size(), 1u);
+}
+
+TEST_F(FrameTest, TheShortageToastShowsItsTextThenFades) {
+  ToastDialog* d = ToastDialog::create();
+  ASSERT_TRUE(d && d->initWithDialog(scene));
+  MergeDialog::present(d, false);
+  settle();
+  engine::Node* toast = find(d, "not_enough");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_FALSE(toast->isVisible());
+  d->shortOf("Not enough diamonds");
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_EQ(text(toast, "label")->string(), "Not enough diamonds");
+  h.advance(1.4);
+  EXPECT_EQ(toast->opacity(), 255);
+  h.advance(0.8);
+  EXPECT_EQ(toast->opacity(), 0);
+  d->shortOf("Not enough gold");  // again: shown at once, the old fade stopped
+  EXPECT_EQ(toast->opacity(), 255);
 }
