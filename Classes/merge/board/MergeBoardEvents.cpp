@@ -19,6 +19,7 @@
 #include "merge/items/HouseMergeItem.h"
 #include "merge/items/ResourceMergeItem.h"
 #include "merge/items/TreeMergeItem.h"
+#include "merge/items/UnlockMergeItem.h"
 #include "merge/items/ItemUI.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -143,6 +144,9 @@ void MergeBoard::onAnimalUnlocked(AnimalMergeItem* animal) {
         if (!it) return false;
         MergeKind k = it->kind;
         if (auto* glass = dynamic_cast<GlassMergeItem*>(it)) k = glass->getContentKind();
+        // A key still flying to another cage of the chain ends with its own flight: taken
+        // here, its cage would never open and the board would stay busy.
+        if (auto* key = dynamic_cast<UnlockMergeItem*>(it); key && key->flying) return false;
         return k.type == MergeItemType::Unlock && k.index == chain;
       },
       &found, nullptr);

@@ -18,6 +18,7 @@ constexpr int kFlightZ = 10000;
 
 void UnlockMergeItem::initWithKind(const MergeKind& k, MergeBoard* b) {
   arrow = nullptr;
+  flying = false;
   MergeItem::initWithKind(k, b);
 }
 
@@ -77,6 +78,7 @@ bool UnlockMergeItem::onClick() {
 void UnlockMergeItem::flyTo(CageMergeItem* cage) {
   showArrow(false);
   cage->opening = true;
+  flying = true;
   MergeBoard* b = board;
   b->busyCount += 1;
   const engine::Vec2 target = b->getCellPos(cage->row, cage->col);

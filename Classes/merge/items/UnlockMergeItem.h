@@ -22,6 +22,8 @@ class UnlockMergeItem : public MergeItem {
   CageMergeItem* findCage() const;
 
   engine::Node* arrow = nullptr;
+  // On its way to a cage: it leaves the board when it arrives, and nothing else takes it.
+  bool flying = false;
 
  private:
   void flyTo(CageMergeItem* cage);
