@@ -239,7 +239,10 @@ void CastleMergeItem::onEat(int level) {
       MergeGameData::getInstance()->addMagicPercent(getCastleParam().steps[now].magicPercent);
       engine::RefPtr<CastleMergeItem> held(this);
       if (MergeGameScene* scene = sceneOfItem(this))
-        scene->showCastleStarUpDlg(this, [held](int) { held->applyStarUpBonus(); });
+        scene->showCastleStarUpDlg(this, [held](int) {
+          // A castle no longer on the board has no board to pay through.
+          if (held->parent()) held->applyStarUpBonus();
+        });
     }
   }
   showEatingState(false);
