@@ -151,7 +151,7 @@ def creature(sk):
     chain = IM.ANIMAL_SKELETONS.index(sk.name)
     r = Rig()
     r.part("body", {"template": "creature", "w": 128, "h": 128,
-                    "colour": IM.CHAIN_COLOURS[chain], "text": IM.CHAINS[chain + 1][0]},
+                    "colour": IM.CHAIN_COLOURS[chain], "text": sk.name},
            870, 870, y=435)
     r.anim("idle", bones={"body": {"scale": [{"time": 0, "x": 1, "y": 1},
                                              {"time": 0.75, "x": 1.03, "y": 0.97},

@@ -12,13 +12,16 @@
 #include "framework/UITools.h"
 #include "framework/Util.h"
 #include "merge/board/WaterEffectSprite.h"
+#include "merge/items/AnimalMergeItem.h"
 #include "merge/items/BoxMergeItem.h"
 #include "merge/items/BubbleMergeItem.h"
+#include "merge/items/CageMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
 #include "merge/items/HouseMergeItem.h"
 #include "merge/items/ResourceMergeItem.h"
 #include "merge/items/TreeMergeItem.h"
+#include "merge/items/UnlockMergeItem.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -297,6 +300,9 @@ MergeItem* MergeBoard::spawnNewItem(const MergeKind& kind) {
         case MergeItemType::Tree: item = makeItem<TreeMergeItem>(); break;
         case MergeItemType::House: item = makeItem<HouseMergeItem>(); break;
         case MergeItemType::Resource: item = makeItem<ResourceMergeItem>(); break;
+        case MergeItemType::Animal: item = makeItem<AnimalMergeItem>(); break;
+        case MergeItemType::Cage: item = makeItem<CageMergeItem>(); break;
+        case MergeItemType::Unlock: item = makeItem<UnlockMergeItem>(); break;
         default: item = makeItem<MergeItem>(); break;
       }
     }

@@ -25,6 +25,7 @@ class Node;
 class Sprite;
 class Touch;
 }  // namespace engine
+class AnimalMergeItem;
 class BubbleMergeItem;
 class CastleMergeItem;
 class GlassMergeItem;
@@ -104,6 +105,8 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   void makeAsItem(MergeItem* item);
   // The castle master of the chain on unlocked land; null when the chain has none yet.
   CastleMergeItem* findCastleMaster(int chain) const;
+  // The switched-on castle master of the chain on an active cell: the one a held house feeds.
+  CastleMergeItem* findActiveCastle(int chain) const;
 
   // ---- reward bubbles ----
   // An empty bubble for a dialog to fill; on no layer and in no list.
@@ -117,13 +120,23 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   void notifyBubbleDestroy(BubbleMergeItem* bubble);
 
   // ---- events, picks, panels and effects ----
+  // A freed animal: it becomes its chain's animal and the current one for tree gifts; its
+  // chain's leftover keys leave the board and an open magic-props order is dealt anew.
+  void onAnimalUnlocked(AnimalMergeItem* animal);
+  // A merge completed the castle: marked activated, its magic percent added, an open order
+  // of building it dealt anew.
+  void onCastleActivated(CastleMergeItem* castle);
+  // The castle's star level, as it refreshes its stars; sets the chain's house weight.
+  void notifyCastleStar(int chain, int star);
   void notifyGlassDestroy(GlassMergeItem* glass);
   int getTreeAnimalForBox() const;
   int getHouseAnimalForBox() const;
   int getHouseAnimalForBox1() const;
   void addItemUI(MergeItem* item, ItemUI* ui, bool current);
+  // A status node over the item (a castle's stars), never the current panel.
+  void addItemUI(MergeItem* item, engine::Node* node);
   // Back at the item's position and z order (a panel following its item).
-  void placeItemUI(MergeItem* item, ItemUI* ui);
+  void placeItemUI(MergeItem* item, engine::Node* ui);
   void notifyCurrentItemUIClose(ItemUI* ui);
   // Every busy timed job holds one wand: gives back the wands lost while the game was away.
   void fixWandCount();

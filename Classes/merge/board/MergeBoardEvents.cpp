@@ -1,6 +1,7 @@
 // The board's reward bubbles, its answers to item events, the chain picks of gifts, the
 // slot of the tap-opened item panel and the short effects on the board.
 #include "app/MergeGameData.h"
+#include "app/TaskManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Ease.h"
 #include "engine/events/Touch.h"
@@ -11,11 +12,14 @@
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/items/AnimalMergeItem.h"
 #include "merge/items/BubbleMergeItem.h"
+#include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
 #include "merge/items/HouseMergeItem.h"
 #include "merge/items/ResourceMergeItem.h"
 #include "merge/items/TreeMergeItem.h"
+#include "merge/items/UnlockMergeItem.h"
 #include "merge/items/ItemUI.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -109,6 +113,69 @@ void MergeBoard::notifyBubbleDestroy(BubbleMergeItem* bubble) {
 
 // ---- events ----
 
+namespace {
+
+// An open order of that kind (and, with chain > 0, of that chain) is cleared, dealt anew
+// and announced.
+void replaceOpenTask(MergeBoard* board, TASK_ID type, int chain) {
+  TaskManager* tasks = TaskManager::getInstance();
+  MergeTask task;
+  const int slot = tasks->findTask(type, &task);
+  if (slot < 0 || task.isDone() || (chain > 0 && task.kind.index != chain)) return;
+  tasks->tasks[slot].clear();
+  tasks->generateNewTask(slot);
+  MergeGameScene* scene = board->gameScene ? board->gameScene : MergeGameScene::_instance;
+  if (scene) scene->showNewTaskDlg(slot, nullptr);
+}
+
+}  // namespace
+
+void MergeBoard::onAnimalUnlocked(AnimalMergeItem* animal) {
+  if (!animal || !isMergeChain(animal->kind.index)) return;
+  const int chain = animal->kind.index;
+  activeAnimals[chain - 1] = animal;
+  if (isMergeChain(state.animal)) animalWeights[state.animal - 1] = 25;
+  state.animal = chain;
+  animalWeights[chain - 1] = 100;
+  // The keys of a freed animal are no longer needed, nor glasses that offer one.
+  pro::List<MergeCell*> found;
+  getUnlockedCellsAndItems(
+      [chain](MergeCell*, MergeItem* it) {
+        if (!it) return false;
+        MergeKind k = it->kind;
+        if (auto* glass = dynamic_cast<GlassMergeItem*>(it)) k = glass->getContentKind();
+        // A key still flying to another cage of the chain ends with its own flight: taken
+        // here, its cage would never open and the board would stay busy.
+        if (auto* key = dynamic_cast<UnlockMergeItem*>(it); key && key->flying) return false;
+        return k.type == MergeItemType::Unlock && k.index == chain;
+      },
+      &found, nullptr);
+  for (MergeCell* cell : found) {
+    MergeItem* item = getItem(cell);
+    if (!item) continue;
+    engine::RefPtr<MergeItem> keep(item);
+    items[cell->row][cell->col] = nullptr;
+    item->destroy();
+  }
+  replaceOpenTask(this, TASK_ID::GET_MAGIC_PROPS, 0);
+}
+
+void MergeBoard::onCastleActivated(CastleMergeItem* castle) {
+  if (!castle || !isMergeChain(castle->kind.index)) return;
+  const int chain = castle->kind.index;
+  MergeGameData* data = MergeGameData::getInstance();
+  data->setCastleActivated(chain);
+  data->addMagicPercent(castle->getCastleStepParam().magicPercent);
+  data->setItemUnlockState(castle->kind, 1);
+  replaceOpenTask(this, TASK_ID::MAKE_BUILDINGS, chain);
+}
+
+void MergeBoard::notifyCastleStar(int chain, int star) {
+  if (!isMergeChain(chain) || castleStars[chain - 1] == star) return;
+  castleStars[chain - 1] = star;
+  houseWeights[chain - 1] = star == 2 ? 30 : star == 3 ? 0 : star == 1 ? 70 : 100;
+}
+
 void MergeBoard::notifyGlassDestroy(GlassMergeItem* glass) {
   if (!glass || glass != draggedItem) return;
   touchTarget = nullptr;
@@ -151,13 +218,18 @@ int MergeBoard::getHouseAnimalForBox1() const {
 
 void MergeBoard::addItemUI(MergeItem* item, ItemUI* ui, bool current) {
   if (!item || !ui) return;
-  ui->setPosition(item->position());
-  ui->setScale(pictureScale.x, pictureScale.y);
-  panelLayer->addChild(ui, item->localZOrder());
+  addItemUI(item, static_cast<engine::Node*>(ui));
   if (current) currentItemUI = ui;
 }
 
-void MergeBoard::placeItemUI(MergeItem* item, ItemUI* ui) {
+void MergeBoard::addItemUI(MergeItem* item, engine::Node* node) {
+  if (!item || !node || !panelLayer) return;
+  node->setPosition(item->position());
+  node->setScale(pictureScale.x, pictureScale.y);
+  panelLayer->addChild(node, item->localZOrder());
+}
+
+void MergeBoard::placeItemUI(MergeItem* item, engine::Node* ui) {
   if (!item || !ui) return;
   ui->setPosition(item->position());
   ui->setLocalZOrder(item->localZOrder());

@@ -229,21 +229,34 @@ void MergeBoard::mergeResult(int newCount, int leftCount, bool glass, bool castl
                                        })));
 }
 
-CastleMergeItem* MergeBoard::findCastleMaster(int chain) const {
+namespace {
+
+// The first castle master of the chain the scan offers; with activeOnly, a switched-on one.
+template <class Scan>
+CastleMergeItem* firstCastle(Scan&& scan, int chain, bool activeOnly) {
   const int level = getCastleLevel(chain);
   CastleMergeItem* found = nullptr;
-  pro::List<MergeItem*> list;
-  getUnlockedCellsAndItems(
-      [&](MergeCell*, MergeItem* it) {
-        if (found || !it || it->kind.type != MergeItemType::House || it->kind.index != chain ||
-            it->kind.level != level)
-          return false;
-        auto* c = dynamic_cast<CastleMergeItem*>(it);
-        if (c && c->isMaster()) found = c;
-        return false;
-      },
-      nullptr, nullptr);
+  scan([&](MergeCell*, MergeItem* it) {
+    if (found || !it || it->kind.type != MergeItemType::House || it->kind.index != chain ||
+        it->kind.level != level)
+      return false;
+    auto* c = dynamic_cast<CastleMergeItem*>(it);
+    if (c && c->isMaster() && (!activeOnly || c->isActive())) found = c;
+    return false;
+  });
   return found;
+}
+
+}  // namespace
+
+CastleMergeItem* MergeBoard::findCastleMaster(int chain) const {
+  return firstCastle([this](auto&& f) { getUnlockedCellsAndItems(f, nullptr, nullptr); }, chain,
+                     false);
+}
+
+CastleMergeItem* MergeBoard::findActiveCastle(int chain) const {
+  return firstCastle([this](auto&& f) { getActiveCellsAndItems(f, nullptr, nullptr); }, chain,
+                     true);
 }
 
 void MergeBoard::flyToCastle(MergeItem* piece, int chain) {
@@ -262,13 +275,20 @@ void MergeBoard::flyToCastle(MergeItem* piece, int chain) {
       engine::Ease::create(engine::EaseKind::SineIn, engine::MoveTo::create(t, dest)),
       engine::Call::create([this, piece, castle] {
         if (MergeCell* cell = castle->getCell()) cell->activate();
-        // Eating the piece, or switching the castle on, comes with the castle's own work.
-        MergeGameScene* scene = gameScene ? gameScene : MergeGameScene::_instance;
-        if (scene) scene->showCastleCompletedDlg(castle.get());
+        const bool switchOn = !castle->isActive();
+        if (switchOn) {
+          castle->setActive(true);
+          MergeGameScene* scene = gameScene ? gameScene : MergeGameScene::_instance;
+          if (scene) scene->showCastleCompletedDlg(castle.get());
+        } else {
+          castle->onEat(piece->kind.level);
+        }
         engine::RefPtr<MergeItem> keep(piece);
         piece->destroy();
         busyCount -= 1;
         saveState(false);
+        // Only the piece that completes the castle activates it: an eaten one adds score.
+        if (switchOn) onCastleActivated(castle.get());
       })));
 }
 

@@ -14,6 +14,7 @@
 #include "merge/board/MergeBoard.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
+#include "merge/items/HouseMergeItem.h"
 #include "merge/items/ItemUI.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -227,7 +228,12 @@ void MergeBoard::onTouchesBegan(const std::vector<Touch*>& touches, engine::Even
       } else {
         grabOffset = touchStart - draggedItem->position();
         if (draggedItem->kind.type == MergeItemType::Bubble) bubbleRestPos = draggedItem->position();
-        // Holding an active house lights its castle: that comes with the houses and castles.
+        // Holding an active house lights the castle that would eat it.
+        auto* house = dynamic_cast<HouseMergeItem*>(draggedItem);
+        if (house && house->isActive()) {
+          fedCastle = findActiveCastle(house->kind.index);
+          if (fedCastle) fedCastle->showEatingState(true);
+        }
       }
     } else if (cell && cell->fogged && cell->region >= 90) {
       touchedIslandRegion = cell->region;
@@ -335,7 +341,7 @@ void MergeBoard::onTouchesEnded(const std::vector<Touch*>& touches, engine::Even
     return;
   }
   Touch* touch = touches[0];
-  // The eating state of a fed castle comes with the castles.
+  if (fedCastle) fedCastle->showEatingState(false);
   if (!dragMoved) {
     MergeComponent* target = draggedItem ? draggedItem : touchTarget;
     engine::RefPtr<MergeComponent> keep(target);
@@ -409,8 +415,18 @@ void MergeBoard::onTouchesEnded(const std::vector<Touch*>& touches, engine::Even
     saveState(false);
     return;
   }
-  // Feeding a castle by dropping a house on it comes with the castles.
-  if (dropItem->isMovable() && !castlePiece(dropItem)) {
+  BigMergeItem* piece = castlePiece(dropItem);
+  if (fedCastle && piece && piece->findMaster() == fedCastle) {
+    CastleMergeItem* castle = fedCastle;
+    engine::RefPtr<MergeItem> keep(dragged);
+    if (getItem(dragged->row, dragged->col) == dragged) items[dragged->row][dragged->col] = nullptr;
+    castle->onEat(dragged->kind.level);
+    dragged->destroy();
+    clearTouchFields();
+    saveState(false);
+    return;
+  }
+  if (dropItem->isMovable() && !piece) {
     moveIntoLayer(dragged, itemLayer, dragged->localZOrder());
     if (getItem(dragged->row, dragged->col) == dragged) items[dragged->row][dragged->col] = nullptr;
     locateItem(dragged, dropPos);
@@ -424,6 +440,7 @@ void MergeBoard::onTouchesEnded(const std::vector<Touch*>& touches, engine::Even
 }
 
 void MergeBoard::onTouchesCancelled(const std::vector<Touch*>& touches, engine::Event*) {
+  if (fedCastle) fedCastle->showEatingState(false);
   if (dragMoved && draggedItem) {
     pro::SoundManager::playEffectSound(pro::SoundId::TileMove);
     if (draggedItem->kind.type == MergeItemType::Bubble) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Checks of the castle runs (island_castle_runs.sh): the three level-5 houses merged into
+chain 1's castle piece, which switched the castle on; the two level-4 houses were eaten
+for a score of 54, the first star; its bar is drawn filled on the castle in the last
+screenshot and not before."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tools", "content"))
+import png2ppm  # noqa: E402
+
+HOUSE = 5
+# The first star's place on the castle, at the camera centred on its master (rows top down).
+STAR_BOX = (580, 380, 625, 420)
+
+
+def kind(state, r, c):
+    n = state["items"][r][c] & 0xFFFFFFFF
+    return n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, n >> 24
+
+
+def star_pixels(path):
+    with open(path, "rb") as f:
+        w, h, bpp, rows = png2ppm.decode(f.read())
+    x0, y0, x1, y1 = STAR_BOX
+    n = 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            p = rows[y][x * bpp:x * bpp + 3]
+            if p[0] > 220 and p[1] > 170 and p[2] < 120:
+                n += 1
+    return n
+
+
+def main(state_path, log_path, active, star):
+    problems = []
+    with open(state_path) as f:
+        s = json.load(f)
+    if kind(s, 34, 9) != (HOUSE, 1, 6, 1):
+        problems.append("the castle's master on (34, 9) is %s, not switched on" % (kind(s, 34, 9),))
+    for r, c in ((36, 5), (37, 5), (38, 4), (39, 4), (40, 4)):
+        if kind(s, r, c)[0] == HOUSE:
+            problems.append("a house is left on (%d, %d)" % (r, c))
+    if s["cascores"][0] != 54:
+        problems.append("the castle's score is %s, not 27 + 27" % s["cascores"][0])
+    with open(log_path) as f:
+        log = f.read()
+    for line in ("merge scene: castle completed 1", "merge scene: castle star 1"):
+        if log.count(line) != 1:
+            problems.append("%r logged %d times" % (line, log.count(line)))
+    before, after = star_pixels(active), star_pixels(star)
+    print("star pixels: %d before the feeding, %d after" % (before, after))
+    if before > 20:
+        problems.append("a star is drawn before the castle earned one")
+    if after < 150:
+        problems.append("the first star's bar is not drawn filled")
+    for p in problems:
+        print("problem: " + p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:5]))
