@@ -130,7 +130,7 @@ TEST_F(SceneTest, ARefusedMapGivesASceneWithoutABoardAndTheSavedFileStays) {
   EXPECT_EQ(readFile(statePath()), "the player's board");
 }
 
-TEST_F(SceneTest, RewardsForTheCountersArriveAtOnceUntilTheFlyInsLand) {
+TEST_F(SceneTest, RewardsForTheCountersArriveWithTheLastIcon) {
   start(smallIsland().toJson());
   MergeGameScene* scene = showScene();
   MergeGameData* data = MergeGameData::getInstance();
@@ -138,19 +138,29 @@ TEST_F(SceneTest, RewardsForTheCountersArriveAtOnceUntilTheFlyInsLand) {
     MergeBonusType type;
     int amount;
     const int32_t* counter;
-  } cases[] = {{MergeBonusType::Gold, 30, &data->goldCount},
-               {MergeBonusType::Diamonds, 5, &data->diamondCount},
-               {MergeBonusType::Energy, 3, &data->powerCount},
-               {MergeBonusType::Experience, 2, &data->expCount}};
+    size_t icons;
+  } cases[] = {{MergeBonusType::Gold, 250, &data->goldCount, 10},
+               {MergeBonusType::Diamonds, 5, &data->diamondCount, 5},
+               {MergeBonusType::Energy, 3, &data->powerCount, 3},
+               {MergeBonusType::Experience, 2, &data->expCount, 2}};
+  engine::Node* layer = scene->getEffectLayer(false);
+  ASSERT_NE(layer, nullptr);
   for (const auto& t : cases) {
     SCOPED_TRACE(static_cast<int>(t.type));
     const int before = *t.counter;
     scene->addBonusWithEffect(t.type, t.amount, engine::Vec2(100, 100), false);
+    EXPECT_EQ(layer->childCount(), t.icons);
+    EXPECT_EQ(*t.counter, before) << "nothing is added before the icons land";
+    h->advance(0.5);
+    EXPECT_EQ(*t.counter, before) << "still in flight";
+    h->advance(0.5);
     EXPECT_EQ(*t.counter, before + t.amount);
+    EXPECT_EQ(layer->childCount(), 0u) << "the icons are gone";
   }
   int arrived = 0;
   scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 0, {}, {}, [&] { ++arrived; }, true);
-  EXPECT_EQ(arrived, 0) << "nothing flies, nothing arrives";
+  EXPECT_EQ(scene->getEffectLayer(true)->childCount(), 0u);
   scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 3, {}, {}, [&] { ++arrived; }, true);
-  EXPECT_EQ(arrived, 1) << "once, for the last one";
+  h->advance(1);
+  EXPECT_EQ(arrived, 1) << "once, for the last one; nothing for the flight of none";
 }
