@@ -35,9 +35,16 @@ def badge(position):
     return {"image": BADGE, "position": position, "scale": 0.8, "children": None}
 
 
+def child(typ, name, patch):
+    """A whole new child node from a patch (a patch's None values only drop keys)."""
+    node = {k: v for k, v in patch.items() if v is not None}
+    node.update(type=typ, name=name)
+    return node
+
+
 def plus_button(position):
     return {"normal": M.AUTO_BUTTON, "position": position, "scale": [0.22, 0.5],
-            "children": [dict(type="Text", name="_label", **text("+", 40, [110, 42]))]}
+            "children": [child("Text", "_label", text("+", 40, [110, 42]))]}
 
 
 NODES = {}
@@ -89,13 +96,13 @@ for i, (name, caption) in enumerate((("btn_setting", "Set"), ("btn_magic", None)
     if name == "btn_setting":
         NODES[p + "/_label"] = text(caption, 30, [110, 42])
     elif caption:  # its listed badge, under its caption
-        NODES[p]["children"] = [dict(type="Sprite", name="img_tip", **badge([200, 72])),
-                                dict(type="Text", name="_label", **text(caption, 30, [110, 42]))]
+        NODES[p]["children"] = [child("Sprite", "img_tip", badge([200, 72])),
+                                child("Text", "_label", text(caption, 30, [110, 42]))]
 NODES["RightBar/btn_magic/text"] = text("3/3", 30, [110, 42])
 NODES["RightBar/btn_magic/btn_add"] = {"normal": M.AUTO_BUTTON, "position": [205, 72],
                                        "scale": [0.25, 0.4],
-                                       "children": [dict(type="Text", name="_label",
-                                                         **text("+", 60, [110, 42]))]}
+                                       "children": [child("Text", "_label",
+                                                          text("+", 60, [110, 42]))]}
 
 # Five buttons along the bottom: daily, reward tasks, feeding, book, shop.
 BOTTOM_W, BOTTOM_H = 800, 104
