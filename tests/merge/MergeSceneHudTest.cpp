@@ -292,6 +292,27 @@ TEST_F(HudTest, TwoOrdersDoneInOneMoveHideBothSlotsAndQueueTwoPopups) {
   EXPECT_EQ(scene->_popups[1]->parent(), nullptr) << "the second waits for the first";
 }
 
+TEST_F(HudTest, AnOrderSlotShowsProgressAndANewOneFliesInFromTheCentre) {
+  open();
+  TaskManager* tasks = TaskManager::getInstance();
+  TaskBar& bar = scene->getTaskBar();
+  engine::Node* slot = bar.slotNode(1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->isVisible()) << "no order yet";
+  const engine::Vec2 home = slot->position();
+  tasks->tasks[1] = MergeTask();
+  tasks->tasks[1].type = TASK_ID::MERGE_OBJECTS;
+  tasks->tasks[1].target = 8;
+  bar.startActionNewTask(1);
+  EXPECT_TRUE(slot->isVisible());
+  EXPECT_EQ(pro::Util::getWorldPosition(slot), engine::Vec2(640, 360));
+  EXPECT_EQ(HudBar::textOf(slot, "lbl_cnt")->string(), "0/8");
+  h->advance(0.7);
+  EXPECT_EQ(slot->position(), home);
+  tasks->onMergeItems(3);  // one merge, of three items
+  EXPECT_EQ(HudBar::textOf(slot, "lbl_cnt")->string(), "1/8") << "through the progress listener";
+}
+
 TEST_F(HudTest, GoldFliesTenIconsAndLandsWhole) {
   open();
   TaskManager* tasks = TaskManager::getInstance();
