@@ -91,7 +91,10 @@ bool GamePlayScene::init() {
   GameData* data = GameData::getInstance();
   if (_level->getIndex() == data->topLevel.load()) {
     data->plusTopLevelRetryCount();
-    if (data->topLevelRetryCount > kRetriesBeforeEasing) _level->adjustDifficulty(data->topLevelRetryCount);
+    if (data->topLevelRetryCount > kRetriesBeforeEasing) {
+      _easedWith = data->topLevelRetryCount;
+      _level->adjustDifficulty(_easedWith);
+    }
   }
   NuboBridge::sendUMEvent(_level->getIndex(), kUmStart);
   createChilds();

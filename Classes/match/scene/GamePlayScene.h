@@ -103,6 +103,8 @@ class GamePlayScene : public pro::ScaledLayer, public IMatchScene {
   CandySprite* _pickedCandy1 = nullptr;
   CandySprite* _pickedCandy2 = nullptr;
   LoadingScreen _curtain;
+  // The try count the level was eased with on this start; 0 when it was not.
+  int _easedWith = 0;
 
  private:
   void createChilds();
