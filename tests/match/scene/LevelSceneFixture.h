@@ -14,6 +14,7 @@
 #include "app/TaskManager.h"
 #include "bridge/NuboBridge.h"
 #include "bridge/RewardSeam.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -37,7 +38,9 @@ class LevelSceneTest : public ::testing::Test {
     engine::HarnessOptions o;
     o.contentRoot = std::string(PW_RESOURCES_DIR) + "/";
     o.startUnixTime = startTime();
+    configure(o);
     h = std::make_unique<engine::Harness>(o);
+    engine::Files::instance().addSearchPath(PW_RESOURCES_DIR);
     RewardSeam::reset();
     NuboBridge::setHost(&host);
     NuboBridge::init();
@@ -66,6 +69,7 @@ class LevelSceneTest : public ::testing::Test {
   }
   virtual int64_t startTime() const { return 1700000000; }  // a Tuesday
   virtual bool videoReady() const { return false; }
+  virtual void configure(engine::HarnessOptions&) {}
 
   // Runs the level scene of level n as the first scene and waits until play starts.
   GamePlayScene* play(int n) {
