@@ -7,6 +7,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Clock.h"
 #include "match/scene/LevelSceneFixture.h"
+#include "match/scene/GamePauseDialog.h"
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/OpenLevelDialog.h"
 #include "merge/scene/MergeGameScene.h"
@@ -160,6 +161,23 @@ TEST_F(LevelSceneTest, ALostLevelStillReplaysItsTime) {
                           600));
   EXPECT_EQ(MergeGameScene::_instance->getLeaveTime(), 0);
   EXPECT_TRUE(MatchLink::instance().pendingRewards().empty());
+}
+
+// The back key pauses into the pause dialog; with the dialog open the dialog hears it first
+// and closes, and play resumes; the start was reported once.
+TEST_F(LevelSceneTest, TheBackKeyReachesAnOpenDialogBeforeTheScene) {
+  GamePlayScene* scene = play(6);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(levelEvents(0), 1);
+  h->key(engine::KeyCode::Back);
+  h->step(20);
+  EXPECT_TRUE(GameState::_isPaused);
+  EXPECT_EQ(countOf<GamePauseDialog>(scene), 1);
+  h->key(engine::KeyCode::Back);
+  h->step(20);
+  EXPECT_EQ(countOf<GamePauseDialog>(scene), 0);
+  EXPECT_FALSE(GameState::_isPaused);
+  EXPECT_FALSE(scene->isLeaving());
 }
 
 }  // namespace
