@@ -5,6 +5,9 @@
 
 #include "bridge/RewardVideoCode.h"
 #include "engine/platform/Clock.h"
+#include "engine/ui/Text.h"
+#include "framework/Localization.h"
+#include "match/scene/GameLoseDialog.h"
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/LevelSceneFixture.h"
 #include "match/scene/OpenLevelDialog.h"
@@ -13,6 +16,11 @@
 
 namespace levelscene {
 namespace {
+
+std::string hudtext(engine::Node* node) {
+  auto* t = dynamic_cast<engine::ui::Text*>(node);
+  return t ? t->string() : "<no text>";
+}
 
 constexpr int64_t kSaturday = 1700000000 + 4 * 86400;
 
@@ -140,6 +148,35 @@ TEST_F(LevelSceneTest, TheBackKeyWhileAWonLevelLeavesGivesOneWinDialogAndOneEnd)
   // One end: the island replaced the level scene once, with no second win dialog on the way.
   EXPECT_EQ(countOf<GamePlayScene>(engine::Director::instance().runningScene()), 0);
   EXPECT_EQ(countOf<MergeGameScene>(engine::Director::instance().runningScene()), 1);
+}
+
+// "Level", "Streak:" and "%d Continue!" are formats with one integer.
+TEST_F(WeekendTest, TheNumberedTextsFillTheirOneInteger) {
+  pro::Localization* texts = pro::Localization::getInstance();
+  texts->init(pro::gLanguageCount, pro::gLanguageTypes, pro::gszLanguageFiles, new pro::XmlLocalFileLoader(),
+              "cur_lang_index");
+  GameData* data = GameData::getInstance();
+  data->topLevel.store(20);
+  data->curWinStreak = 9;
+  Level* level = MatchLink::prepareLevel(20);
+  ASSERT_NE(level, nullptr);
+  engine::RefPtr<OpenLevelDialog> start(OpenLevelDialog::createWithLevel(level));
+  engine::RefPtr<GameLoseDialog> lose(GameLoseDialog::create(level));
+  engine::RefPtr<OutOfMoveDialog> out(OutOfMoveDialog::create());
+  struct Case {
+    MatchDialog* dialog;
+    const char* node;
+    const char* shown;
+  };
+  const Case cases[] = {{start.get(), "lbl_level", "Level 20"},
+                        {start.get(), "lbl_streak", "Streak: 6"},
+                        {lose.get(), "lbl_level", "Level 20"},
+                        {out.get(), "label", "500 Continue!"}};
+  for (const Case& c : cases) EXPECT_EQ(hudtext(c.dialog->find(c.node)), c.shown) << c.node;
+  start = nullptr;
+  lose = nullptr;
+  out = nullptr;
+  pro::Localization::destroyInstance();
 }
 
 // ---- out of moves ----
