@@ -183,13 +183,16 @@ int Board::checkBoosterHint() {
 
 void Board::applyStartItems(float delay, Callback onDone) {
   std::vector<StartCode> codes;
-  GameData* data = GameData::getInstance();
-  BoosterManager* boosters = BoosterManager::getInstance();
+  // The stock is only read when an item was chosen.
+  GameData* data = nullptr;
   if (_level) {
+    BoosterManager* boosters = BoosterManager::getInstance();
     for (int i = 0; i < 3; ++i) {
       const BoosterType type = boosters->getStartItemType(i);
       const int t = static_cast<int>(type);
-      if (t < 1 || t > 3 || !_level->_startItems[t - 1] || data->boosterCounts[t] < 1) continue;
+      if (t < 1 || t > 3 || !_level->_startItems[t - 1]) continue;
+      if (!data) data = GameData::getInstance();
+      if (data->boosterCounts[t] < 1) continue;
       codes.push_back({t, type});
       data->decBoosterCount(type);
     }
@@ -342,8 +345,10 @@ bool Board::useBooster(int type, CandySprite* piece, CandySprite*, Callback onDo
       special->destroy(uid, ExplosionReason::Direct, 0, bottomTile, pro::TDirection::None, CandyColor::None,
                        pro::TDirection::None);
     }
-    piece->destroy(uid, ExplosionReason::Direct, 0, false, pro::TDirection::None, CandyColor::None,
-                   pro::TDirection::None);
+    // Unless something else took the square meanwhile.
+    if (getCandy(pos.x, pos.y) == piece)
+      piece->destroy(uid, ExplosionReason::Direct, 0, false, pro::TDirection::None, CandyColor::None,
+                     pro::TDirection::None);
     if (engine::RefPtr<engine::Timeline> timeline = engine::SceneFile::loadTimeline(kBoardEffectFile);
         timeline && timeline->hasAnimation("hammer")) {
       engine::Timeline* tl = timeline.get();

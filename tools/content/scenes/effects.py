@@ -119,7 +119,9 @@ add("use_booster.csb", n + s, {WHOLE: t + st})
 
 # A booster's hit on the board: the play layer runs this timeline on itself, so its one
 # track addresses the root (the layer): a short judder that ends square.
+# The hammer picture stays for people looking at the file; the layer never loads it.
 OVERRIDES["effect/board_effect.csb"] = {
+    "after": [sprite("_hammer", "fx_hammer.png", opacity=255)],
     "fx_target": "",
     "tracks": {"hammer": [track("", "rotation", (0, 0), (6, 1.2), (14, -1.0), (22, 0.6),
                                 (30, -0.3), (40, 0), ease="sineInOut")]},
@@ -133,16 +135,18 @@ for file, length, scale, colour in (("timeBomb_bang.csb", 40, 2.4, "#ff9a3d"),
                     size=1.2, spin=40)
     add(file, n + d, {WHOLE: t + dt})
 
-# Planes take off from the candy and climb a little; the code waits for the end and starts
-# the flying plane where the listed plane_flying1 stands then, with its rotation.
+# Planes take off from the candy and climb off it; the code waits for the end and starts the
+# flying plane where the listed plane_flying1 stands then, with its rotation.
 for c in range(6):
     plane = CANDY + "plane%d.png" % (c + 1)
     add("explode_plane_%d.csb" % c,
         [{"type": "Particles", "name": "_trail", "file": "effect/particle/smoke.plist",
           "position": [0, -20]}],
-        {"plane_flying1": [track("plane_flying1", "position", (0, [0, 0]), (8, [0, 16]),
-                                 (30, [0, 40]), ease="sineOut"),
+        {"plane_flying1": [track("plane_flying1", "position", (0, [0, 0]), (8, [0, 20]),
+                                 (30, [0, 64]), ease="sineOut"),
                            track("plane_flying1", "scale", (0, 1), (8, 1.25), (30, 1)),
+                           # Gone as the flying plane takes over at the same place.
+                           track("plane_flying1", "opacity", (0, 255), (26, 255), (30, 0)),
                            track("plane_flying1", "rotation", (0, 0), (30, -12)),
                            track("_trail", "position", (0, [0, -20]), (30, [0, 20]),
                                  ease="sineOut")]},
