@@ -340,7 +340,9 @@ bool Board::useBooster(int type, CandySprite* piece, CandySprite*, Callback onDo
       special->setPosition(getCellPos(pos.x, pos.y));
       special->setScale(layer->getCandyScale());
       layer->_pieceClip->addChild(special, MatchGameLayer::rowOrder(this, pos.x, true));
-      // The caller's reference is the grid's, as for any piece: the pool takes it back.
+      // The layer alone holds it, so a level left while it goes off frees it with the layer;
+      // its removal hands the pool a reference of its own.
+      special->release();
       special->onEnterBoard(this);
       special->destroy(uid, ExplosionReason::Direct, 0, bottomTile, pro::TDirection::None, CandyColor::None,
                        pro::TDirection::None);
