@@ -20,6 +20,13 @@ def _pic(x, y, image, scale=1.0):
     return {"position": [x, y], "image": image, "scale": scale, "children": None}
 
 
+def _bar_back(x, y, scale):
+    """A node's caption turned into the empty track behind its loading bar."""
+    return {"type": "Sprite", "image": "images/plist/UI/auto_bar_bg.png", "position": [x, y],
+            "scale": scale, "z": -1, "text": None, "font": None, "fontSize": None,
+            "color": None, "hAlign": None, "vAlign": None}
+
+
 def _button(x, y, w, h, **more):
     return dict(position=[x, y], size=[w, h], **more)
 
@@ -54,7 +61,7 @@ daily = {
     "btn_close": _cross(1110, 668),
     "bubble_pos": {"position": [230, 560], "children": None},
     "progress_node": {"position": [170, 525], "size": [940, 110]},
-    "progress_node/_label": {"text": ""},
+    "progress_node/_label": _bar_back(480, 40, [1.9, 0.8]),
     "progress_node/lbl_percent": _text(50, 40, 30, "#8a3b12"),
     "progress_node/probar": {"position": [480, 40], "scale": [1.9, 0.8]},
     "bottom_bar": {"position": [170, 18], "size": [940, 96]},
@@ -83,8 +90,11 @@ for i in range(1, 12):
     daily[r + "lbl_completed"] = _text(770, 34, 22, "#3a7a1a")
     daily[r + "btn_find"] = _button(770, 34, 170, 56)
     daily[r + "btn_claim"] = _button(770, 34, 170, 56)
+    # The buttons' words are the file's own; the dialog leaves them.
     daily.update(_label_in(r + "btn_find/label", 170, 56))
     daily.update(_label_in(r + "btn_claim/label", 170, 56))
+    daily[r + "btn_find/label"]["text"] = "Find"
+    daily[r + "btn_claim/label"]["text"] = "Claim"
 OVERRIDES["merge/scene/DailyDlg.csb"] = {"nodes": daily}
 
 # ---- reward tasks ----
@@ -102,6 +112,7 @@ for i in range(1, 7):
     reward[r + "lbl_title"] = _text(180, 66, 22, "#8a3b12", size=[340, 30])
     reward[r + "probar"] = {"position": [180, 28], "scale": [0.8, 0.8]}
     reward[r + "lbl_percent"] = _text(180, 28, 18, "#ffffff", z=1)
+    reward["scroll/%d/_label" % i] = _bar_back(180, 28, [0.8, 0.8])
     reward[r + "img_diamond"] = _pic(430, 45, UI + "UI_icon_Diamonds.png", 0.6)
     reward[r + "lbl_diamond_cnt"] = _text(490, 45, 26, "#2a5a9a")
     reward[r + "btn"] = _button(680, 45, 170, 60)
@@ -127,7 +138,7 @@ settings = {
     "btn_close": _cross(870, 620),
     "btn": _button(CX, 270, 300, 80),
     "btn_google": _button(CX, 160, 300, 80),
-    "btn_google/_label": {"text": "Google"},
+    "btn_google/_label": {"text": "Google", "position": [150, 40]},
 }
 settings.update(_switch("btn_music", 500))
 settings.update(_switch("btn_sound", 385))
