@@ -7,6 +7,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "framework/Localization.h"
+#include "merge/dialogs/DailyAchieveDialog.h"
+#include "merge/dialogs/RewardDialog.h"
 #include "merge/scene/MergeGameScene.h"
 #include "merge/scene/ShopButtonItem.h"
 
@@ -28,10 +30,14 @@ bool BottomBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
     _buttons[i] = childOf(bar, kButtonNodes[i]);
     setShown(childOf(_buttons[i], "tip"), false);
   }
-  onClick(childOf(_buttons[Daily], "btn"),
-          [] { engine::log::info("merge scene: daily achievements dialog"); });
-  onClick(childOf(_buttons[Reward], "btn"),
-          [] { engine::log::info("merge scene: reward tasks dialog"); });
+  onClick(childOf(_buttons[Daily], "btn"), [scene] {
+    DailyAchieveDialog* dialog = DailyAchieveDialog::create();
+    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
+  });
+  onClick(childOf(_buttons[Reward], "btn"), [scene] {
+    RewardDialog* dialog = RewardDialog::create();
+    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
+  });
   onClick(childOf(_buttons[Feeding], "btn"), [scene] { scene->showAnimalFeedDlg(1); });
   onClick(childOf(_buttons[Archive], "btn"), [this] {
     engine::log::info("merge scene: collection book on tab %d", archiveTab());

@@ -5,6 +5,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widgets.h"
+#include "merge/dialogs/SettingDialog.h"
 #include "merge/scene/MergeGameScene.h"
 
 namespace {
@@ -26,7 +27,10 @@ bool SettingBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   _lottery = childOf(bar, "btn_luckdraw");
   _lotteryTip = childOf(_lottery, "img_tip");
   engine::Node* settings = childOf(bar, "btn_setting");
-  onClickWithFeedback(settings, settings, [] { engine::log::info("merge scene: settings dialog"); });
+  onClickWithFeedback(settings, settings, [scene] {
+    SettingDialog* dialog = SettingDialog::create();
+    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
+  });
   auto wand = [scene] { scene->showExtraWandDlg(false); };
   onClickWithFeedback(_wandButton, _wandButton, wand);
   onClickWithFeedback(_wandAdd, _wandButton, wand);
