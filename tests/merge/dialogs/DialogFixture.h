@@ -39,7 +39,7 @@ inline std::ostream& operator<<(std::ostream& os, const Paid& p) {
   return os << "{" << static_cast<int>(p.type) << ", " << p.amount << "}";
 }
 
-struct RecordingScene : MergeGameScene, MergeDialogHost {
+struct RecordingScene : MergeGameScene {
   // The queue's popups go on their own layer over the dialogs shown at once.
   bool init() override {
     if (!MergeGameScene::init()) return false;
