@@ -9,7 +9,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "merge/dialogs/CastleDialogs.h"
-#include "merge/items/CastleMergeItem.h"
 
 using namespace dialogtest;
 
@@ -19,15 +18,7 @@ constexpr int kChain = 1;
 
 class CastleDialogTest : public DialogTest {
  protected:
-  CastleMergeItem* castle() const {
-    MergeBoard* b = scene->getBoard();
-    for (int r = 0; b && r < gMergeRowCount; ++r)
-      for (int c = 0; c < gMergeColCount; ++c) {
-        auto* m = dynamic_cast<CastleMergeItem*>(b->getItem(r, c));
-        if (m && m->isMaster() && m->kind.index == kChain) return m;
-      }
-    return nullptr;
-  }
+  CastleMergeItem* castle() const { return castleOf(kChain); }
   // The castle at this score with this many seconds of its cycle left.
   CastleMergeItem* castleAt(int score, int secondsLeft = 600) {
     CastleMergeItem* c = castle();
