@@ -24,6 +24,7 @@ void CompleteNowDialog::notifyUIClose() {
 }
 
 void CompleteNowDialog::pay() {
+  if (isClosing()) return;  // settled: a late press does nothing
   if (!_ui) {
     close();
     return;

@@ -58,6 +58,7 @@ void CompleteStopDialog::notifyUIClose() {
 }
 
 void CompleteStopDialog::onComplete(bool byVideo) {
+  if (isClosing()) return;  // settled: a late press does nothing
   if (!_ui) {
     close();
     return;
@@ -70,6 +71,7 @@ void CompleteStopDialog::onComplete(bool byVideo) {
 }
 
 void CompleteStopDialog::onStop() {
+  if (isClosing()) return;  // settled: a late press does nothing
   ItemCollectingUI* ui = _ui;
   close();
   if (ui) ui->onStop();
