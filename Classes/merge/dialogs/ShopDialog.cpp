@@ -165,6 +165,7 @@ void ShopDialog::buildBuildingPage() {
     Widget* btn = widgetOf(offer, "btn");
     const MergeKind box(MergeItemType::Box, 0, i + 1);
     if (i == 1) {
+      setShown(childOf(offer, "time"), false);  // shown while the box counts down
       if (data->lastShopBuildingSilverBoxTime > engine::unixTime()) {
         setShown(btn, false);
         updateBuildingSilverTime(_scene, btn, textOf(childOf(offer, "time"), "lbl_time"));
@@ -259,6 +260,7 @@ void ShopDialog::bindEnergyAndGold() {
   Node* free = childOf(energy, "2");
   _parts.label(textOf(free, "label"), "Energy");
   Widget* freeBtn = widgetOf(free, "btn");
+  setShown(childOf(free, "time"), false);
   if (data->lastShopEnergyFreeTime > engine::unixTime()) {
     setShown(freeBtn, false);
     updateEnergyFreeTime(_scene, freeBtn, textOf(childOf(free, "time"), "lbl_time"));
@@ -382,12 +384,15 @@ void ShopDialog::changeTab(SHOP_BUTTON_ITEM tab, bool hint) {
 void ShopDialog::updateBuildingSilverTime(MergeGameScene* scene, Node* button, Text* text) {
   if (!scene || scene->_silverBoxListener) return;
   scene->_silverBoxListener = [this, button, text](int s) {
+    Node* clock = text ? text->parent() : nullptr;
     if (s < 1) {
       setShown(button, true);
+      setShown(clock, false);
       MergeGameData::getInstance()->setLastShopbuildingSilverBoxtime(0);
       refresh();
       return;
     }
+    setShown(clock, true);
     if (text) text->setString(pro::Util::getTimeString(s, true));
   };
 }
@@ -395,12 +400,15 @@ void ShopDialog::updateBuildingSilverTime(MergeGameScene* scene, Node* button, T
 void ShopDialog::updateEnergyFreeTime(MergeGameScene* scene, Node* button, Text* text) {
   if (!scene || scene->_energyFreeListener) return;
   scene->_energyFreeListener = [this, button, text](int s) {
+    Node* clock = text ? text->parent() : nullptr;
     if (s < 1) {
       setShown(button, true);
+      setShown(clock, false);
       MergeGameData::getInstance()->setLastShopEnergyFreeTime(0);
       refresh();
       return;
     }
+    setShown(clock, true);
     if (text) text->setString(pro::Util::getTimeString(s, true));
   };
 }

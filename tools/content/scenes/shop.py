@@ -91,7 +91,7 @@ for i, (price, level) in enumerate(BOXES):
     _offer("1/%d" % (i + 1), ATLAS + "Treasure_%d.png" % level, button_caption=price)
 shop["1/2/time"] = {"position": [-70, -75], "size": [140, 40]}
 shop["1/2/time/_label"] = {"text": ""}
-shop["1/2/time/lbl_time"] = _text([70, 20], 20)
+shop["1/2/time/lbl_time"] = dict(_text([70, 20], 20), text="")
 
 # Page 3: energy for gold (the code writes the price), free and video energy.
 ENERGY = [("80", 1), ("50", 2), ("60", 3)]
@@ -99,14 +99,14 @@ for amount, k in ENERGY:
     path = "3/%d" % k
     x = 90 + (k - 1) * 172
     _offer(path, UI + "UI_icon_power.png",
-           button_caption={1: None, 2: "Free", 3: "Video"}[k])
+           button_caption={1: None, 2: "Free", 3: "Video"}[k], caption_y=95)
     shop[path]["position"] = [x, PAGE_H - 110]
-    shop[path + "/icon"]["children"] = [_t("_amount", "+" + amount, [45, -10], 24, BROWN)]
+    shop[path + "/icon"]["children"] = [_t("_amount", "+" + amount, [45, 100], 24, BROWN)]
 shop["3/1/btn"].pop("children")  # keeps its "count", the price the code writes
 shop["3/1/btn/count"] = _text([110, 42], 26, WHITE)
 shop["3/2/time"] = {"position": [-70, -75], "size": [140, 40]}
 shop["3/2/time/_label"] = {"text": ""}
-shop["3/2/time/lbl_time"] = _text([70, 20], 20)
+shop["3/2/time/lbl_time"] = dict(_text([70, 20], 20), text="")
 
 # Page 4: six packs of gold for diamonds, two rows of three.
 GOLD = [(300, 49), (700, 99), (1500, 199), (4000, 499), (9000, 999), (20000, 1999)]
