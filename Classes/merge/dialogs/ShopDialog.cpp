@@ -418,5 +418,3 @@ void ShopDialog::clearCountdowns() {
   _scene->_silverBoxListener = nullptr;
   _scene->_energyFreeListener = nullptr;
 }
-
-void ShopDialog::onLanguageChanged() { MergeDialog::onLanguageChanged(); }

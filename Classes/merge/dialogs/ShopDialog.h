@@ -31,7 +31,6 @@ class ShopDialog : public MergeDialog {
   static ShopDialog* showWithoutScene(engine::Node* parent, int z = kDialogZ);
 
   virtual bool initWithDialog(SHOP_BUTTON_ITEM tab, MergeGameScene* scene);
-  void onLanguageChanged() override;
 
   // Resolves AUTO, shows the current page, the badges and the energy offers.
   void refresh();
