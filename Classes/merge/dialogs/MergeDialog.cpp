@@ -1,5 +1,7 @@
 #include "merge/dialogs/MergeDialog.h"
 
+#include <algorithm>
+
 #include "app/MergeGameData.h"
 #include "bridge/NuboBridge.h"
 #include "bridge/RewardSeam.h"
@@ -21,7 +23,7 @@ MergeDialogHost* MergeDialogHost::of(MergeGameScene* scene) {
 }
 
 MergeDialog::~MergeDialog() {
-  if (videoCode_) RewardSeam::clear(videoCode_, this);
+  for (int code : videoCodes_) RewardSeam::clear(code, this);
   if (dropInstance_) dropInstance_();
   if (pro::Localization* loc = pro::Localization::peekInstance()) loc->unregisterLocalized(this);
 }
@@ -133,8 +135,8 @@ void MergeDialog::flyBonus(MergeBonusType type, int amount, const Node* from) {
 }
 
 void MergeDialog::receiveVideo(int code) {
-  if (videoCode_) RewardSeam::clear(videoCode_, this);
-  videoCode_ = code;
+  if (std::find(videoCodes_.begin(), videoCodes_.end(), code) == videoCodes_.end())
+    videoCodes_.push_back(code);
   RewardSeam::set(code, this, [this](int c) {
     // Watched while the dialog was closing: its result is settled, nothing is paid.
     if (!isClosing()) onVideoRewarded(c);

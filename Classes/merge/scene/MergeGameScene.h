@@ -139,8 +139,8 @@ class MergeGameScene : public pro::ScaledLayer,
   void showWandToast();
   // The offer of a glass's item; onTaken runs once it is paid for.
   virtual ExtraOfferDialog* showExtraOfferDlg(GlassMergeItem* glass, std::function<void()> onTaken);
-  // The finish-now dialogs of a countdown panel; null until their windows exist, and the
-  // panels take null as no dialog.
+  // The finish-now dialogs of a countdown panel, shown at once; null when the scene file is
+  // broken, which the panels take as no dialog.
   virtual CompleteStopDialog* showCompleteStopDlg(ItemCollectingUI* ui);
   virtual CompleteNowDialog* showCompleteNowDlg(TreeCollectUI* ui);
 

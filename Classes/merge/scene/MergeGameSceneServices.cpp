@@ -13,6 +13,10 @@
 #include "framework/ProMath.h"
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
+#include "merge/dialogs/CompleteNowDialog.h"
+#include "merge/dialogs/CompleteStopDialog.h"
+#include "merge/dialogs/ExtraMagicDialog.h"
+#include "merge/dialogs/ShopDialog.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/dialogs/AnimalCompletedDialog.h"
 #include "merge/dialogs/AnimalUnlockDialog.h"
@@ -173,7 +177,11 @@ void MergeGameScene::showDialog(pro::Popup* popup) {
 
 void MergeGameScene::showShopDlg(int tab, bool hint) {
   if (_data->crownLevel < kShopCrownLevel) return;  // the shop is shut until then
-  presentNow(makeDialog(hint ? "shop with hint, tab" : "shop tab", tab), nullptr);
+  if (pro::Popup* standIn = makeDialog(hint ? "shop with hint, tab" : "shop tab", tab)) {
+    presentNow(standIn, nullptr);
+    return;
+  }
+  ShopDialog::show(this, static_cast<SHOP_BUTTON_ITEM>(tab), hint);
 }
 
 void MergeGameScene::showExtraWandDlg(bool hint) {
@@ -183,7 +191,11 @@ void MergeGameScene::showExtraWandDlg(bool hint) {
     return;
   }
   pro::Popup* popup = makeDialog("extra wand", hint);
-  if (!popup) return;
+  if (!popup) {
+    ExtraMagicDialog* dialog = ExtraMagicDialog::create();
+    if (!dialog || !dialog->initWithDialog(this, hint)) return;
+    popup = dialog;
+  }
   popup->_beforeCloseCallback = [this] { _settingBar.refresh(); };
   presentNow(popup, nullptr);
 }
@@ -256,13 +268,11 @@ ExtraOfferDialog* MergeGameScene::showExtraOfferDlg(GlassMergeItem* glass,
   return ExtraOfferDialog::open(glass, std::move(onTaken));
 }
 
-CompleteStopDialog* MergeGameScene::showCompleteStopDlg(ItemCollectingUI*) {
-  makeDialog("complete stop", 0);
-  return nullptr;
+CompleteStopDialog* MergeGameScene::showCompleteStopDlg(ItemCollectingUI* ui) {
+  return CompleteStopDialog::show(this, ui);
 }
-CompleteNowDialog* MergeGameScene::showCompleteNowDlg(TreeCollectUI*) {
-  makeDialog("complete now", 0);
-  return nullptr;
+CompleteNowDialog* MergeGameScene::showCompleteNowDlg(TreeCollectUI* ui) {
+  return CompleteNowDialog::show(this, ui);
 }
 
 // ---- the dialogs' host ----
