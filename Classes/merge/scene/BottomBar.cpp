@@ -7,6 +7,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "framework/Localization.h"
+#include "merge/dialogs/ArchiveDialog.h"
 #include "merge/scene/MergeGameScene.h"
 #include "merge/scene/ShopButtonItem.h"
 
@@ -33,8 +34,14 @@ bool BottomBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   onClick(childOf(_buttons[Reward], "btn"),
           [] { engine::log::info("merge scene: reward tasks dialog"); });
   onClick(childOf(_buttons[Feeding], "btn"), [scene] { scene->showAnimalFeedDlg(1); });
-  onClick(childOf(_buttons[Archive], "btn"), [this] {
-    engine::log::info("merge scene: collection book on tab %d", archiveTab());
+  onClick(childOf(_buttons[Archive], "btn"), [this, scene] {
+    ArchiveDialog* book = ArchiveDialog::create();
+    if (!book || !book->initWithDialog(static_cast<ARCHIVE_BUTTON_ITEM>(archiveTab()), scene))
+      return;
+    // Claims in the book change this bar's badge.
+    book->_closeListeners.clear();
+    book->addCloseListener([this](int) { refresh(); });
+    scene->showDialog(book);
   });
   onClick(childOf(_buttons[Shop], "btn"),
           [scene] { scene->showShopDlg(SHOP_BUTTON_ITEM::AUTO, false); });
