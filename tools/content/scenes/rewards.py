@@ -50,9 +50,11 @@ for i, ((image, amount), (dx, dy)) in enumerate(zip(LOTTERY_PRIZES, _SLOT_AT)):
     p = str(i + 1)
     lottery[p] = {"position": [CX + dx - 85, 400 + dy - 80], "size": [170, 160]}
     lottery[p + "/img"] = _pic(image, 85, 88, 0.9)
-    lottery[p + "/img_lucky"] = _pic(M.AUTO_BOX, 85, 80, 1.9)
-    lottery[p + "/img_lucky"]["opacity"] = 120
-    lottery[p + "/img_luckdraw"] = _pic(M.AUTO_CHECK, 135, 130, 1.0)
+    # The running light frames the slot from behind; the won sign ticks it over the prize.
+    lottery[p + "/img_lucky"] = _pic(M.AUTO_BOX, 85, 80, [1.1, 2.8])
+    lottery[p + "/img_lucky"]["z"] = -1
+    lottery[p + "/img_luckdraw"] = _pic(M.AUTO_CHECK, 85, 88, 1.6)
+    lottery[p + "/img_luckdraw"]["z"] = 2
     lottery[p + "/_label"] = {"text": amount, "position": [85, 22], "fontSize": 26}
 OVERRIDES["merge/scene/LotteryDlg.csb"] = {
     "nodes": lottery,
