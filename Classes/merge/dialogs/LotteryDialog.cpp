@@ -197,8 +197,9 @@ void LotteryDialog::giveBonusAndEffect(int slot, bool) {
   _spinning = false;
   engine::Node* node = _slots[slot];
   engine::Node* won = pro::Util::getChildByName(node, "img_luckdraw");
-  engine::ParticleSystem* effect = engine::ParticleSystem::create(kWinEffect);
-  if (effect && _root && won) {
+  engine::ParticleSystem* effect =
+      _root && won ? engine::ParticleSystem::create(kWinEffect) : nullptr;
+  if (effect) {
     effect->setPositionType(engine::ParticleSystem::PositionType::Free);
     effect->setPosition(pro::Util::getLocalPosition(_root, pro::Util::getWorldPosition(won)));
     _root->addChild(effect, 100);
@@ -206,11 +207,11 @@ void LotteryDialog::giveBonusAndEffect(int slot, bool) {
   refresh();
   if (effect) effect->pause();
   if (engine::Node* lucky = pro::Util::getChildByName(node, "img_lucky")) {
-    engine::RefPtr<engine::ParticleSystem> held(effect);
+    // The effect, the sign and the light all live and go with the dialog's tree.
     lucky->runAction(engine::Sequence::create(
         engine::Delay::create(0), engine::Blink::create(0.45f, 2), engine::Delay::create(0),
-        engine::Call::create([held, won] {
-          if (held) held->resume();
+        engine::Call::create([effect, won] {
+          if (effect) effect->resume();
           if (won) won->setVisible(true);
         })));
   }
