@@ -13,6 +13,7 @@
 #include "framework/Util.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/dialogs/MergeDialogHost.h"
+#include "merge/dialogs/RewardTables.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -131,6 +132,14 @@ void MergeDialog::flyBonus(MergeBonusType type, int amount, const Node* from) {
     case MergeBonusType::Diamonds: data->addGameDiamondCount(amount); break;
     case MergeBonusType::Energy: data->addPowerCount(amount); break;
     case MergeBonusType::Experience: data->addGameExpCount(amount); break;
+  }
+}
+
+void MergeDialog::payReward(const RewardPayout& pay, const Node* from) {
+  if (pay.currency) {
+    flyBonus(pay.bonus, pay.amount, from);
+  } else if (BubbleMergeItem* bubble = prepareBubble()) {
+    bubble->addContent(pay.item);
   }
 }
 

@@ -17,6 +17,7 @@
 class BubbleMergeItem;
 class MergeBoard;
 class MergeGameScene;
+struct RewardPayout;
 
 class MergeDialog : public pro::Popup, public pro::ILocalized {
  public:
@@ -81,6 +82,8 @@ class MergeDialog : public pro::Popup, public pro::ILocalized {
   // The amount flies from the widget to its counter over the scene's upper layer; without a
   // scene it is added at once.
   void flyBonus(MergeBonusType type, int amount, const engine::Node* from);
+  // A reward table's row: currency flies from the widget, an item goes into the bubble.
+  void payReward(const RewardPayout& pay, const engine::Node* from);
   // Registers the dialog as the receiver of code's video reward until it closes (one dialog
   // may take several codes); rewards arriving once it has begun to close are dropped.
   void receiveVideo(int code);

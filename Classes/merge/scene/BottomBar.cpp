@@ -9,6 +9,7 @@
 #include "framework/Localization.h"
 #include "merge/dialogs/DailyAchieveDialog.h"
 #include "merge/dialogs/RewardDialog.h"
+#include "merge/dialogs/ArchiveDialog.h"
 #include "merge/scene/MergeGameScene.h"
 #include "merge/scene/ShopButtonItem.h"
 
@@ -39,8 +40,14 @@ bool BottomBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
     if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
   });
   onClick(childOf(_buttons[Feeding], "btn"), [scene] { scene->showAnimalFeedDlg(1); });
-  onClick(childOf(_buttons[Archive], "btn"), [this] {
-    engine::log::info("merge scene: collection book on tab %d", archiveTab());
+  onClick(childOf(_buttons[Archive], "btn"), [this, scene] {
+    ArchiveDialog* book = ArchiveDialog::create();
+    if (!book || !book->initWithDialog(static_cast<ARCHIVE_BUTTON_ITEM>(archiveTab()), scene))
+      return;
+    // Claims in the book change this bar's badge.
+    book->_closeListeners.clear();
+    book->addCloseListener([this](int) { refresh(); });
+    scene->showDialog(book);
   });
   onClick(childOf(_buttons[Shop], "btn"),
           [scene] { scene->showShopDlg(SHOP_BUTTON_ITEM::AUTO, false); });

@@ -6,6 +6,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Widgets.h"
 #include "merge/dialogs/SettingDialog.h"
+#include "merge/dialogs/LotteryDialog.h"
+#include "merge/dialogs/SignInDialog.h"
 #include "merge/scene/MergeGameScene.h"
 
 namespace {
@@ -34,8 +36,8 @@ bool SettingBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   auto wand = [scene] { scene->showExtraWandDlg(false); };
   onClickWithFeedback(_wandButton, _wandButton, wand);
   onClickWithFeedback(_wandAdd, _wandButton, wand);
-  onClickWithFeedback(_signIn, _signIn, [] { engine::log::info("merge scene: sign-in dialog"); });
-  onClickWithFeedback(_lottery, _lottery, [] { engine::log::info("merge scene: lottery dialog"); });
+  onClickWithFeedback(_signIn, _signIn, [scene] { SignInDialog::show(scene); });
+  onClickWithFeedback(_lottery, _lottery, [scene] { LotteryDialog::show(scene); });
   showWands();
   _data->wandListener = [this] { showWands(); };
   refresh();
