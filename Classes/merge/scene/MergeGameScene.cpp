@@ -60,6 +60,7 @@ bool MergeGameScene::init() {
   addChild(_board, 0);
   pro::ScaledLayer::adjustNodeScale(_board, pro::ScaleMode::Fit);
   _board->initWithInfo(*info, this);
+  showTutorial();
   return true;
 }
 
@@ -152,13 +153,19 @@ void MergeGameScene::showItemHintDlg(const MergeKind& kind) {
   opened("item hint", static_cast<int>(kind.type));
 }
 
+void MergeGameScene::showExtraRewardDlg() { opened("extra rewards", 0); }
+
 ExtraOfferDialog* MergeGameScene::showExtraOfferDlg(GlassMergeItem* glass,
                                                     std::function<void()> onTaken) {
   opened("extra offer", glass ? static_cast<int>(glass->getContentKind().type) : 0);
   return ExtraOfferDialog::open(glass, std::move(onTaken));
 }
 
-void MergeGameScene::showTutorial() {}
+// The scene's own side of each step comes with its story and help pages; the board's side
+// runs now.
+void MergeGameScene::showTutorial() {
+  if (_board) _board->processTutorial();
+}
 void MergeGameScene::showTutorial_Play() {}
 void MergeGameScene::showTutorialArrow(engine::Vec2, pro::Direction, float) {}
 void MergeGameScene::hideTutorialArrow() {}

@@ -84,6 +84,8 @@ class MergeGameScene : public pro::ScaledLayer {
   virtual void showDialogLeftDlg(int speaker, const char* textKey, std::function<void(int)> onClose);
   virtual void showDialogRightDlg(int speaker, const char* textKey, std::function<void(int)> onClose);
   virtual void showItemHintDlg(const MergeKind& kind);
+  // The extra rewards a special dandelion gives.
+  virtual void showExtraRewardDlg();
   // The offer of a glass's item; onTaken runs once it is paid for.
   virtual ExtraOfferDialog* showExtraOfferDlg(GlassMergeItem* glass, std::function<void()> onTaken);
   // The finish-now dialogs of a countdown panel; null until their windows exist, and the
