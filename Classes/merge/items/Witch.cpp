@@ -91,21 +91,23 @@ void Witch::increseLevel() {
     }
 }
 
-void Witch::playOnce(const char* name, std::function<void()> then) {
-  if (!skeleton) {
-    // Without the skeleton the step still ends, one scheduler pass later.
-    runAction(engine::Sequence::create(engine::Delay::create(0), engine::Call::create(std::move(then))));
-    return;
-  }
-  engine::RefPtr<engine::TrackEntry> entry = skeleton->setAnimation(0, name, false);
+void Witch::playOnce(const char* name, std::function<void(Witch*)> then) {
+  engine::RefPtr<engine::TrackEntry> entry = skeleton ? skeleton->setAnimation(0, name, false) : nullptr;
   if (!entry) {
-    runAction(engine::Sequence::create(engine::Delay::create(0), engine::Call::create(std::move(then))));
+    // Without the skeleton the step still ends, one scheduler pass later.
+    runAction(engine::Sequence::create(engine::Delay::create(0),
+                                       engine::Call::create([this, then] { then(this); })));
     return;
   }
+  // Weak: the listener lives in her own skeleton, and a witch gone with the board before
+  // the animation ends must not be kept alive by it.
+  engine::WeakPtr<Witch> weak(this);
   skel::Spine* body = skeleton;
-  skeleton->setTrackCompleteListener(entry.get(), [body, then](engine::TrackEntry*) {
+  skeleton->setTrackCompleteListener(entry.get(), [weak, body, then](engine::TrackEntry*) {
+    engine::RefPtr<Witch> self = weak.lock();
+    if (!self) return;
     body->setAnimation(0, "idle", true);
-    then();
+    then(self.get());
   });
 }
 
@@ -115,8 +117,7 @@ void Witch::onHit(int damage) {
   if (TaskManager* tasks = TaskManager::peekInstance()) tasks->onAttackWitch();
   pro::SoundManager::playEffectSound(pro::SoundId::WitchShock);
   busy = true;
-  engine::RefPtr<Witch> self(this);
-  playOnce("attack", [self] {
+  playOnce("attack", [](Witch* self) {
     pro::SoundManager::playEffectSound(pro::SoundId::WitchAttacked);
     self->busy = false;
     if (self->life > 0) {
@@ -132,8 +133,7 @@ void Witch::onHit(int damage) {
 bool Witch::onClick() {
   if (busy) return false;
   showTip(false);
-  engine::RefPtr<Witch> self(this);
-  playOnce("clicked", [self] { self->showTip(true); });
+  playOnce("clicked", [](Witch* self) { self->showTip(true); });
   pro::SoundManager::playEffectSound(pro::SoundId::WitchAttack);
   return false;
 }

@@ -3,6 +3,7 @@
 // bar, thins its clouds as she loses life, and when beaten opens the region and moves on a
 // level stronger. Tapping her makes her talk.
 #include <cstdint>
+#include <functional>
 
 #include "merge/items/MergeComponent.h"
 
@@ -60,5 +61,5 @@ class Witch : public MergeComponent {
  private:
   void refreshLife();
   // Plays the animation once, then idles and runs then (after the frame's updates).
-  void playOnce(const char* name, std::function<void()> then);
+  void playOnce(const char* name, std::function<void(Witch*)> then);
 };
