@@ -2,6 +2,7 @@
 // and single flight, a ball with nobody to throw at, and the wand that becomes a permanent
 // wand once, also across a reopened board.
 #include "IslandFixture.h"
+#include "engine/particles/ParticleSystem.h"
 #include "merge/items/CollectMergeItems.h"
 
 namespace mergetest {
@@ -9,7 +10,14 @@ namespace {
 
 MergeKind ball(int level) { return MergeKind(MergeItemType::Magicball, 0, level); }
 
-class CollectItemsTest : public IslandTest {};
+class CollectItemsTest : public IslandTest {
+ protected:
+  int trails() const {
+    int n = 0;
+    for (const auto& c : board->topLayer->children()) n += dynamic_cast<engine::ParticleSystem*>(c.get()) != nullptr;
+    return n;
+  }
+};
 
 TEST_F(CollectItemsTest, PaysAndDamageByLevel) {
   struct Case { int level, pay, damage; } cases[] = {
@@ -84,12 +92,16 @@ TEST_F(CollectItemsTest, ABallFliesOnceHitsByThePercentAndFreesTheBoard) {
   EXPECT_EQ(board->busyCount, 1);
   EXPECT_FALSE(b->onClick());  // a second tap in flight
   EXPECT_EQ(board->busyCount, 1);
+  h.step(3);
+  EXPECT_GT(trails(), 0);  // a row of bursts behind it
   for (int i = 0; i < 300 && board->busyCount > 0; ++i) h.step();
   EXPECT_EQ(board->busyCount, 0);
   EXPECT_EQ(witch()->life, life - 135);
   EXPECT_EQ(board->getItem(13, 13), nullptr);
   EXPECT_EQ(b->parent(), nullptr);
   EXPECT_NE(readFile(statePath()).find("\"wtlife\":" + std::to_string(life - 135)), std::string::npos);
+  h.advance(2);
+  EXPECT_EQ(trails(), 0);  // each burst removed itself when it had played
 }
 
 TEST_F(CollectItemsTest, WithNoWitchOnTheIslandABallIsSpent) {
