@@ -131,6 +131,8 @@ TEST_F(CollectItemsTest, AWandBecomesOnePermanentWandThatAReopenKeeps) {
   buildIsland({}, map);
   const int total = data->wandTotal;
   EXPECT_EQ(board->busyCount, 1);  // it leaves as it lands
+  at<WandMergeItem>(13, 13)->onStartLife();  // woken again while it flies
+  EXPECT_EQ(board->busyCount, 1);
   const std::string wand = std::to_string(MergeItemInfo(MergeKind(MergeItemType::Wand, 0, 1)).getNumber());
   EXPECT_NE(readFile(statePath()).find(wand), std::string::npos);
   h.advance(0.75);

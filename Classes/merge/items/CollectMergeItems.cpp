@@ -176,7 +176,9 @@ void MagicballMergeItem::update(float) {
 
 void WandMergeItem::onStartLife() {
   MergeItem::onStartLife();
-  if (!board) return;
+  // One flight, one wand: a second start while it flies changes nothing.
+  if (!board || flying) return;
+  flying = true;
   MergeBoard* b = board;
   b->busyCount += 1;
   MergeGameScene* scene = sceneOf(this);

@@ -56,4 +56,6 @@ class MagicballMergeItem : public MergeItem {
 class WandMergeItem : public MergeItem {
  public:
   void onStartLife() override;
+
+  bool flying = false;
 };
