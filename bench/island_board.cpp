@@ -1,6 +1,7 @@
 // The island board on the packaged map: one per-frame update and one full save of
-// "state.json", each also as a share of a 60 Hz frame (16.7 ms); and the draw calls of one
-// offscreen frame of the island as the merge scene shows it.
+// "state.json", each also as a share of a 60 Hz frame (16.7 ms); the draw calls of one
+// offscreen frame of the island as the merge scene shows it; and one merge-scene frame with
+// the HUD and a reward in flight: its logic as a share of the frame, and its draw calls.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -96,10 +97,38 @@ void BM_IslandFrameOffscreen(benchmark::State& state) {
   state.counters["quads"] = stats.quads;
 }
 
+// Per frame, the scene's own work and the board's update (the logic the engine runs before
+// drawing), then the whole offscreen frame; 250 gold set off every second keeps ten icons
+// flying to the top bar.
+void BM_MergeSceneFrameOffscreen(benchmark::State& state) {
+  if (!Harness::backendAvailable(Backend::Offscreen))
+    return state.SkipWithError("no OpenGL ES context could be made (EGL)");
+  Island island(Backend::Offscreen);
+  MergeBoard* board = island.scene->getBoard();
+  if (!board) return state.SkipWithError("the packaged map was refused");
+  if (!island.scene->getTopBar().node()) return state.SkipWithError("no HUD in the scene file");
+  double logic = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 60 == 0) island.scene->addGoldWithEffect(Vec2(640, 360), 250, false);
+    auto t0 = std::chrono::steady_clock::now();
+    island.scene->update(static_cast<float>(kFrame));
+    board->update(static_cast<float>(kFrame));
+    logic += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    island.h->step();
+    glFinish();
+  }
+  state.counters["logic_frame_share_pct"] =
+      state.iterations() ? 100 * logic / state.iterations() / kFrame : 0;
+  RenderStats stats = island.h->lastFrameStats();
+  state.counters["draw_calls"] = stats.drawCalls;
+}
+
 }  // namespace
 
 BENCHMARK(BM_BoardUpdateOnTheIsland)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFullSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IslandFrameOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeSceneFrameOffscreen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -221,6 +221,31 @@ def _probe_rig(gen_skeletons):
     return r
 
 
+class CodeTimings(unittest.TestCase):
+    """Scene files whose timing or nodes the match code leans on."""
+
+    def load(self, name):
+        with open(os.path.join(RESOURCES, "effect", name)) as f:
+            return json.load(f)
+
+    def test_big_sweeps_outlast_the_wait_that_runs_on_them(self):
+        # The code lowers the busy counter from an action on the effect 2.6 s in; an effect
+        # that removes itself by then would leave the board busy for good.
+        for name in ("explode_bigrainbow_zoo.csb", "explode_bigseed_zoo.csb"):
+            self.assertGreater(self.load(name)["timeline"]["duration"] / 60.0, 2.6, name)
+
+    def test_the_board_hit_animates_only_the_node_it_runs_on(self):
+        # The play layer runs "hammer" on itself: a child track would find none of its nodes.
+        for track in self.load("board_effect.csb")["timeline"]["tracks"]:
+            self.assertEqual(track["target"], "", track)
+
+    def test_plane_take_offs_hold_the_node_the_flight_starts_from(self):
+        for c in range(6):
+            doc = self.load("explode_plane_%d.csb" % c)
+            names = [n.get("name") for n in doc["root"]["children"]]
+            self.assertIn("plane_flying1", names, c)
+
+
 class ContactSheets(unittest.TestCase):
     def test_one_picture_per_sheet_naming_every_frame(self):
         import gen_contact

@@ -89,7 +89,8 @@ TEST_F(BoardSwap, RainbowOverAFourQueuesOnlyTheCombination) {
 
 TEST_F(BoardSwap, SeedsAndMultiCellPieces) {
   draw({"", "", "", "", "...1"});
-  put({CandyType::Seed, CandyColor::Green, 2}, 4, 4);  // grown
+  // Every seed starts young: grown by hand.
+  put({CandyType::Seed, CandyColor::Green, 0}, 4, 4)->_kind.variant = 2;
   CandySprite* other = nullptr;
   EXPECT_NE(board()->canSwapCandies({4, 3}, kRight, &other, false, false, nullptr), 10) << "own colour";
   board()->convertCandy({4, 3}, CandyColor::Blue, ConvertType::None, 0, true, true);

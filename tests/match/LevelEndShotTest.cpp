@@ -94,7 +94,8 @@ TEST_F(LevelEndShot, AWonLevelCelebratesAndTurnsItsMovesIntoSpecials) {
               sawStriped = true;
         return sawStriped;
       },
-      60 * 5));
+      // The winning five made a rainbow: its beams and what they set off come first.
+      60 * 20));
   shot("3_bonus_specials");
   ASSERT_TRUE(h->runUntil([&] { return !GameState::_isBonusTime; }, 60 * 30));
   EXPECT_EQ(level->_remainMoves, 0);

@@ -47,6 +47,7 @@ class MatchBoardTest : public layertest::LayerTest {
     LevelDraft draft;
     draft.boards = boardsJson({drafted});
     draft.colors = colours;
+    draft.targets = targets;
     draft.extra = extra;
     level = std::make_unique<Level>();
     const std::string text = levelJson(draft);
@@ -64,6 +65,8 @@ class MatchBoardTest : public layertest::LayerTest {
     return layer->addNewCandy(row, column, kind, board());
   }
   CandySprite* at(int row, int column) const { return board()->getCandy(row, column); }
+  // The level's targets for the next draw.
+  std::string targets = R"([{"target":1,"count":10}])";
   // The best match on the board now (size + 1), 0 for none.
   int bestMatch() {
     board()->clearCandiesReserved();

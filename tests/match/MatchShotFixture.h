@@ -93,7 +93,8 @@ class MatchLayerShot : public ::testing::Test {
     bool started = false;
     layer->startLevel([&started] { started = true; });
     ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
-    ASSERT_TRUE(h->runUntil([&] { return layer->_playState == MatchGameLayer::Playing; }, 60));
+    // Start items take 0.3 s and their spawn effect before play begins.
+    ASSERT_TRUE(h->runUntil([&] { return layer->_playState == MatchGameLayer::Playing; }, 60 * 3));
     h->advance(1.0);  // the pieces' own spawn animations
   }
 

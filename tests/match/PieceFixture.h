@@ -53,6 +53,7 @@ class FakePlayLayer : public IMatchPlayLayer {
     placeEffect(node, position, action, "below");
   }
   void runLayerAction(engine::FiniteTimeAction* action) override { pieceLayer->runAction(action); }
+  void addAnimationCount(int delta) override { animationCount += delta; }
   engine::Node* getFlightLayer() const override { return hud.get(); }
   bool getTargetIcon(int index, engine::Vec2& world, engine::Size& size) const override {
     world = engine::Vec2(1000, 650 - 80.0f * index);
@@ -73,6 +74,7 @@ class FakePlayLayer : public IMatchPlayLayer {
   }
 
   engine::Size cellSize{75, 75};
+  int animationCount = 0;
   std::vector<Effect> effects;
   engine::RefPtr<engine::Node> pieceLayer;
   engine::RefPtr<engine::Node> hud;
@@ -120,6 +122,15 @@ class FakeBoard : public IMatchBoard {
     return nullptr;
   }
   void drawCell(Cell* cell, bool withNeighbours) override { drawn.push_back({cell->row, cell->column}); }
+  // Every existing cell, none of them scored.
+  void findTargets(pro::List<Cell*>& list, bool) override {
+    for (int r = 0; r < kBoardRows; ++r)
+      for (int c = 0; c < kBoardCols; ++c)
+        if (cells[r][c] && cells[r][c]->exists) {
+          cells[r][c]->_targetScore = 0;
+          list.add(cells[r][c].get());
+        }
+  }
 
   // A piece of the factory (or a ready one) in its layer on the square.
   CandySprite* place(const CandyKind& kind, int row, int column, CandySprite* ready = nullptr);

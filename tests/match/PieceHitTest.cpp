@@ -152,8 +152,8 @@ TEST_F(PieceHitTest, SpecialsCountAtOnceWithoutFlying) {
     useLevel(c.targets);
     CandySprite* piece = board->place({c.type, CandyColor::Red}, 1, 1);
     hit(piece);
-    // Past a striped candy's line and a bomb's blast.
-    h->advance(0.55);
+    // Past a striped candy's line, a bomb's blast and a plane's take-off.
+    h->advance(0.85);
     EXPECT_EQ(board->maxFlying, 0) << int(c.type);
     EXPECT_EQ(level->_levelTargets[0].remaining, c.remaining) << int(c.type);
     EXPECT_EQ(spawn->getPoolSize(c.type), 1) << int(c.type);

@@ -102,8 +102,10 @@ TEST_F(PieceImageTest, AColourlessCandyTakesAColourFromItsLevel) {
   EXPECT_EQ(candy->_frameName, getCandySpriteFrameName(candy->getKind()));
   CandySprite* jar = board->place({CandyType::Jar, CandyColor::None}, 1, 2);
   EXPECT_EQ(jar->getKind().color, CandyColor::None) << "a jar may have no colour";
-  CandySprite* grown = board->place({CandyType::Seed, CandyColor::None, 2}, 1, 3);
-  EXPECT_EQ(grown->getKind().color, CandyColor::None);
+  // A seed the level data gives as grown starts young, so it needs a colour too.
+  CandySprite* seed = board->place({CandyType::Seed, CandyColor::None, 2}, 1, 3);
+  EXPECT_EQ(seed->getKind().variant, 0);
+  EXPECT_NE(seed->getKind().color, CandyColor::None);
 }
 
 TEST_F(PieceImageTest, MissingPicturesLeaveAPlaceholderAndEmptyNamesNone) {

@@ -125,10 +125,14 @@ TEST_F(SpawnManagerTest, EveryTypeIsBuiltByItsClassWithItsConstantAnswers) {
     EXPECT_FALSE(piece->isLinearBlockable());
     EXPECT_EQ(piece->getCandySize(), pro::IntVec2(row.rows, row.columns));
     EXPECT_EQ(piece->getCandyColor(), CandyColor::Red);
-    // Striped candies and bombs stay for their line or blast; the rest go after the base delay.
+    // Striped candies and bombs stay for their line or blast, a plane for its take-off and a
+    // rainbow for its beams; a young seed grows and stays; the rest go after the base delay.
     const bool lineOrBlast = t >= 2 && t <= 4;
-    EXPECT_FLOAT_EQ(piece->destroyByFunction(1, ExplosionReason::Match, false, false, CandyColor::None),
-                    lineOrBlast ? 0.5f : t <= 46 ? 0.1f : 0.0f);
+    float removal = lineOrBlast ? 0.5f : t <= 46 ? 0.1f : 0.0f;
+    if (row.type == CandyType::Plane) removal = 0.8f;
+    if (row.type == CandyType::Seed) removal = -1;
+    if (row.type == CandyType::Rainbow) removal = 1.6666666f;
+    EXPECT_FLOAT_EQ(piece->destroyByFunction(1, ExplosionReason::Match, false, false, CandyColor::None), removal);
   }
 }
 

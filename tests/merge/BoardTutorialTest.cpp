@@ -28,6 +28,7 @@ class BoardTutorialTest : public BoardTest {
     data = MergeGameData::getInstance();
     scene = engine::create<TutorialScene>();
     h.show(scene);
+    h.advance(2);  // the scene's curtain opens
     board = scene->getBoard();
   }
   ~BoardTutorialTest() override {

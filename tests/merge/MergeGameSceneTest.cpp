@@ -1,15 +1,9 @@
 // The merge scene with the board built from its island map: the catch-up after time away,
 // the background save, and a map the scene refuses.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <memory>
-#include <string>
-
-#include "MergeBoardFixture.h"
+#include "MergeSceneFixture.h"
 #include "app/GameApplication.h"
-#include "engine/testing/TempDir.h"
-#include "merge/scene/MergeGameScene.h"
 
 using namespace mergetest;
 
@@ -17,64 +11,6 @@ namespace {
 
 const MergeKind kGold(MergeItemType::Gold, 0, 1);
 const MergeKind kDiamond(MergeItemType::Diamond, 0, 1);
-
-class SceneTest : public ::testing::Test {
- protected:
-  ~SceneTest() override {
-    MergeBoard::_itemMaker = nullptr;
-    if (h) {
-      h->show(nullptr);  // the merge scene goes
-      h->step();
-    }
-    delete TaskManager::peekInstance();
-    delete MergeGameData::peekInstance();
-    h.reset();
-    pro::ScaledLayer::resetValues();
-  }
-
-  // An engine whose content is only this island map.
-  void start(const std::string& mapText) {
-    ::mkdir((content.path() + "merge").c_str(), 0700);
-    writeFile(content.path() + "merge/map.txt", mapText);
-    engine::HarnessOptions o;
-    o.contentRoot = content.path();
-    h = std::make_unique<engine::Harness>(o);
-    delete TaskManager::peekInstance();
-    delete MergeGameData::peekInstance();
-    pro::ScaledLayer::resetValues();
-    MergeBoard::_itemMaker = [this](const MergeKind& k) -> MergeItem* {
-      if (isCastleKind(k)) return nullptr;  // castles keep their own class
-      auto* item = engine::create<RecordingItem>();
-      item->calls->kind = k;
-      made.push_back(item->calls);
-      return item;
-    };
-  }
-
-  MergeGameScene* showScene() {
-    MergeGameScene* layer = MergeGameScene::create();
-    h->show(layer);
-    return layer;
-  }
-  std::string statePath() const { return h->writablePath() + "state.json"; }
-  std::shared_ptr<ItemCalls> callsOf(const MergeKind& k) const {
-    for (const auto& c : made)
-      if (c->kind == k) return c;
-    return nullptr;
-  }
-
-  engine::TempDir content;  // before the harness, which reads from it
-  std::unique_ptr<engine::Harness> h;
-  std::vector<std::shared_ptr<ItemCalls>> made;
-};
-
-MapFixture smallIsland() {
-  MapFixture map;
-  for (int r = 20; r < 26; ++r)
-    for (int c = 10; c < 16; ++c) map.land(r, c, 1, r != 25);
-  map.item(21, 11, kGold).item(25, 12, kDiamond);
-  return map;
-}
 
 int countOf(const std::vector<float>& v, float x) {
   int n = 0;
@@ -130,7 +66,7 @@ TEST_F(SceneTest, ARefusedMapGivesASceneWithoutABoardAndTheSavedFileStays) {
   EXPECT_EQ(readFile(statePath()), "the player's board");
 }
 
-TEST_F(SceneTest, RewardsForTheCountersArriveAtOnceUntilTheFlyInsLand) {
+TEST_F(SceneTest, RewardsForTheCountersArriveWithTheLastIcon) {
   start(smallIsland().toJson());
   MergeGameScene* scene = showScene();
   MergeGameData* data = MergeGameData::getInstance();
@@ -138,19 +74,29 @@ TEST_F(SceneTest, RewardsForTheCountersArriveAtOnceUntilTheFlyInsLand) {
     MergeBonusType type;
     int amount;
     const int32_t* counter;
-  } cases[] = {{MergeBonusType::Gold, 30, &data->goldCount},
-               {MergeBonusType::Diamonds, 5, &data->diamondCount},
-               {MergeBonusType::Energy, 3, &data->powerCount},
-               {MergeBonusType::Experience, 2, &data->expCount}};
+    size_t icons;
+  } cases[] = {{MergeBonusType::Gold, 250, &data->goldCount, 10},
+               {MergeBonusType::Diamonds, 5, &data->diamondCount, 5},
+               {MergeBonusType::Energy, 3, &data->powerCount, 3},
+               {MergeBonusType::Experience, 2, &data->expCount, 2}};
+  engine::Node* layer = scene->getEffectLayer(false);
+  ASSERT_NE(layer, nullptr);
   for (const auto& t : cases) {
     SCOPED_TRACE(static_cast<int>(t.type));
     const int before = *t.counter;
     scene->addBonusWithEffect(t.type, t.amount, engine::Vec2(100, 100), false);
+    EXPECT_EQ(layer->childCount(), t.icons);
+    EXPECT_EQ(*t.counter, before) << "nothing is added before the icons land";
+    h->advance(0.5);
+    EXPECT_EQ(*t.counter, before) << "still in flight";
+    h->advance(0.5);
     EXPECT_EQ(*t.counter, before + t.amount);
+    EXPECT_EQ(layer->childCount(), 0u) << "the icons are gone";
   }
   int arrived = 0;
   scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 0, {}, {}, [&] { ++arrived; }, true);
-  EXPECT_EQ(arrived, 0) << "nothing flies, nothing arrives";
+  EXPECT_EQ(scene->getEffectLayer(true)->childCount(), 0u);
   scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 3, {}, {}, [&] { ++arrived; }, true);
-  EXPECT_EQ(arrived, 1) << "once, for the last one";
+  h->advance(1);
+  EXPECT_EQ(arrived, 1) << "once, for the last one; nothing for the flight of none";
 }

@@ -264,11 +264,13 @@ SCENES += [
     effect("convert_special.csb", "", [Anim(WHOLE, 30)]),
     effect("spawn_start_item.csb", "", [once("spawn", 40, True)], need="E"),
     effect("use_booster.csb", "", [Anim(WHOLE, 30)]),
+    # Run on the play layer itself: its tracks address only the root.
     effect("board_effect.csb", "", [once("hammer", 40)]),
 ] + [effect("explode_simple_%d.csb" % c, "", [once("animation0", 24)]) for c in _colours] + [
     effect("timeBomb_bang.csb", "", [Anim(WHOLE, 40, cb=True)], need="E*"),
     effect("explode_bomb_frame.csb", "", [Anim(WHOLE, 30)]),
-] + [effect("explode_plane_%d.csb" % c, "", [once("plane_flying1", 30, True)], need="E*")
+] + [effect("explode_plane_%d.csb" % c, "plane_flying1:S", [once("plane_flying1", 30, True)],
+            need="E*")
      for c in _colours] + [
     effect("explode_bigplane.csb", "body:S, plane1..3:S, plane_flying1..3:S", [Anim(WHOLE, 40)],
            need="E*"),
@@ -277,8 +279,9 @@ SCENES += [
 ] + [effect("explode_rainbow_%d.csb" % c, "", [Anim(WHOLE, 60, loop=True)]) for c in _colours] + [
     effect("explode_rainbow_light_zoo.csb", "", [Anim(WHOLE, 30, loop=True)]),
     effect("explode_rainbow_light_tail_zoo.csb", "", [Anim(WHOLE, 30, loop=True)]),
-    effect("explode_bigrainbow_zoo.csb", "Particle_2:P", [Anim(WHOLE, 156)]),
-    effect("explode_bigseed_zoo.csb", "Node_1:N, Particle_2:P", [Anim(WHOLE, 120)]),
+    # Both end (removing themselves) after the 2.6 s wait that runs on them.
+    effect("explode_bigrainbow_zoo.csb", "Particle_2:P", [Anim(WHOLE, 168)]),
+    effect("explode_bigseed_zoo.csb", "Node_1:N, Particle_2:P", [Anim(WHOLE, 168)]),
     effect("chain_link_h.csb", "", [once("hit"), once("explode")]),
     effect("chain_link_v.csb", "", [once("hit"), once("explode")]),
     effect("explode_bookshelf.csb", "", [Anim(WHOLE, 40)]),

@@ -10,6 +10,7 @@
 #include "match/board/Cell.h"
 #include "match/board/Level.h"
 #include "match/pieces/BigCandySprite.h"
+#include "match/pieces/CandyPieces.h"
 #include "match/pieces/CandySprite.h"
 #include "match/pieces/SpawnManager.h"
 #include "match/scene/MatchGameLayer.h"
@@ -170,6 +171,8 @@ void Board::replaceCandy(int row, int column, CandySprite* piece) {
 
 void Board::initWithLevel(Level* level) {
   _level = level;
+  // A level left while planes flew leaves their cells behind.
+  gReservedPlaneTargets.clear();
   for (int r = 0; r < kBoardRows; ++r)
     for (int c = 0; c < kBoardCols; ++c) {
       delete _cellGrid[r][c];

@@ -70,6 +70,7 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   CandySprite* convertCandy(const pro::IntVec2& pos, CandyColor colour, ConvertType type, int score,
                             bool noEffect, bool keepState) override;
   void drawCell(Cell* cell, bool withNeighbours) override;
+  void findTargets(pro::List<Cell*>& cells, bool onTile) override;
 
   // Removes the main piece at once without counting it and stores piece in its slot.
   void replaceCandy(int row, int column, CandySprite* piece);
@@ -143,10 +144,19 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   void spreadLava();
   // Each plain candy with a note takes another colour and keeps the note.
   void moveNotes();
-  // Start items and boosters: none are given yet, so the board goes straight on.
-  void applyStartItems(float, Callback onDone) override { runNow(onDone); }
-  bool useBooster(int, CandySprite*, CandySprite*, Callback) override { return false; }
-  int checkBoosterHint() override { return 0; }
+  // ---- start items and boosters ----
+  static constexpr float kStartItemGap = 0.4f, kBoosterHitDelay = 1.2166667f, kBoosterDoneDelay = 0.1f;
+  static constexpr const char* kStartItemFile = "effect/spawn_start_item.csb";
+  static constexpr const char* kUseBoosterFile = "effect/use_booster.csb";
+  static constexpr const char* kBoardEffectFile = "effect/board_effect.csb";
+  // The chosen start items from stock, then the win-streak row, turn free candies into
+  // specials (or add moves) 0.4 s apart from delay; onDone after the last one (at once when
+  // there is none). A chosen item no candy is left for goes back to the stock.
+  void applyStartItems(float delay, Callback onDone) override;
+  // Hammer, cross bomb, bomb or rainbow bomb on the piece; onDone when it has gone off.
+  bool useBooster(int type, CandySprite* piece, CandySprite* second, Callback onDone) override;
+  // The in-game booster that serves the target cells best (0 for none).
+  int checkBoosterHint() override;
   // Hints, shuffle and the target check: a move is always assumed left.
   bool checkAndGetHints() override { return true; }
   void showHints() override {}

@@ -133,7 +133,7 @@ int Board::canSwapCandies(const pro::IntVec2& pos, pro::Direction dir, CandySpri
     if (isType(a, CandyType::Rainbow) && plainKind(b)) rainbowSide = 1;
     else if (isType(b, CandyType::Rainbow) && plainKind(a)) rainbowSide = 2;
     auto seedPair = [](const CandySprite* seed, const CandySprite* p) {
-      return grownSeed(seed) && plainKind(p) && !(isType(p, CandyType::Color) && p->getCandyColor() == seed->getCandyColor());
+      return grownSeed(seed) && plainKind(p) && !(isType(p, CandyType::Color) && p->getCandyColor() == seed->getKind().color);
     };
     const bool combo = (special(a) && special(b)) || rainbowSide || seedPair(a, b) || seedPair(b, a);
     if (combo) {

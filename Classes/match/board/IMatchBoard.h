@@ -46,4 +46,7 @@ class IMatchBoard {
   virtual CandySprite* convertCandy(const pro::IntVec2& pos, CandyColor colour, ConvertType type,
                                     int score, bool noEffect, bool keepState) = 0;
   virtual void drawCell(Cell* cell, bool withNeighbours) = 0;
+  // Appends every existing cell in row order and writes each one's target score: how much a
+  // hit there serves the level's remaining targets.
+  virtual void findTargets(pro::List<Cell*>& cells, bool onTile) = 0;
 };

@@ -42,6 +42,9 @@ class IMatchPlayLayer {
                                engine::FiniteTimeAction* action, int z) = 0;
   // Runs an action on the layer itself, for delays that outlive the piece that set them.
   virtual void runLayerAction(engine::FiniteTimeAction* action) = 0;
+  // Animations the layer waits on before input, the end check and the next turn (planes
+  // taking off and flying).
+  virtual void addAnimationCount(int delta) = 0;
 
   // The level scene's HUD effect layer that pieces fly on; null without a scene.
   virtual engine::Node* getFlightLayer() const = 0;

@@ -17,17 +17,15 @@
 #include "match/board/IMatchBoard.h"
 #include "match/board/IMatchPlayLayer.h"
 #include "match/board/Level.h"
+#include "match/pieces/PieceHelpers.h"
 #include "match/pieces/SpawnManager.h"
 
 namespace {
 
-bool onGrid(int row, int column) { return row >= 0 && row < kBoardRows && column >= 0 && column < kBoardCols; }
-
-std::string numbered(const char* format, int n) {
-  char name[128];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
+using pieces::cellExists;
+using pieces::layerOf;
+using pieces::numbered;
+using pieces::onGrid;
 
 // A scene file playing one animation once, removing itself at its end.
 engine::Node* oneShot(const std::string& file, const char* animation) {
@@ -48,22 +46,7 @@ engine::Node* oneShot(const std::string& file, const char* animation) {
   return node;
 }
 
-IMatchPlayLayer* layerOf(IMatchBoard* board) { return board ? board->getPlayLayer() : nullptr; }
-
-bool cellExists(IMatchBoard* board, int row, int column) {
-  const Cell* cell = onGrid(row, column) ? board->getCell(row, column) : nullptr;
-  return cell && cell->exists;
-}
-
 }  // namespace
-
-void PlaneCandySprite::updateImage() {
-  CandySprite::updateImage();
-  engine::Node* image = getImage();
-  auto* body = image ? dynamic_cast<engine::Sprite*>(image->childAt("body/body")) : nullptr;
-  if (body)
-    body->setFrameName("images/plist/img_candy/plane" + std::to_string(static_cast<int>(_kind.color)) + ".png");
-}
 
 // ---- plain candy ----
 

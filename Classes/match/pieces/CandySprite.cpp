@@ -376,6 +376,8 @@ void CandySprite::onDestroy(bool noCount, bool countDirectly) {
     }
   }
   if (!_flying) {
+    // A booster's special is held by its layer alone (no grid slot holds a reference).
+    if (_dummy) retain();
     removeFromParent();
     SpawnManager::getInstance()->returnCandySprite(this);
   }

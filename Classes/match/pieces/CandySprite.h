@@ -131,6 +131,7 @@ class CandySprite : public engine::Node {
   IMatchBoard* _board = nullptr;
   int _row = -1;
   int _column = -1;
+  // Set off by a booster: it leaves the grid slots alone and its layer alone holds it.
   bool _dummy = false;
   bool _reserved = false;
   CandyPath _path;

@@ -127,6 +127,7 @@ class MatchGameLayer : public pro::ScaledLayer, public IMatchPlayLayer {
   void showBelowEffect(engine::Node* node, engine::Vec2 position, float rotation, float scale,
                        engine::FiniteTimeAction* action, int z) override;
   void runLayerAction(engine::FiniteTimeAction* action) override;
+  void addAnimationCount(int delta) override { _animationCount += delta; }
   void showScoreLabel(int score, engine::Vec2 position, CandyColor colour) override;
 
   // ---- boosters ----

@@ -25,6 +25,7 @@
 #include "host/RecordingHost.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/dialogs/MergeDialogHost.h"
+#include "Static/Spine.h"
 #include "merge/scene/MergeGameScene.h"
 
 namespace dialogtest {
@@ -95,6 +96,13 @@ class DialogTest : public ::testing::Test {
     tasks = TaskManager::getInstance();
     scene = engine::create<RecordingScene>();
     h.show(scene);
+    // The scene opens its curtain on entering and the curtain takes every touch until it has
+    // gone, so the dialogs are tapped only after that.
+    for (int i = 0; i < 100 && curtainShows(); ++i) h.advance(0.1);
+  }
+  bool curtainShows() {
+    const auto* c = scene->getCurtain().curtain();
+    return c && c->opacity() > 0;
   }
   ~DialogTest() override {
     h.show(nullptr);

@@ -117,16 +117,15 @@ n, t = pop("#ffffff", 30, 1.4, shards=0)
 s, st = fly_out("_spark", 8, 0, 30, 80, "fx_spark.png", "#fff6d0", spin=90)
 add("use_booster.csb", n + s, {WHOLE: t + st})
 
-# The hammer booster: held at the end of its handle below right of the cell, it swings down
-# so that its head strikes the cell's centre at frame 14, and the cell cracks.
-hammer = [{"type": "Node", "name": "_hammer", "position": [42, -50], "rotation": 40,
-           "children": [sprite("_picture", "fx_hammer.png", pos=(-27, 32), opacity=255)]}]
-n, t = pop("#ffffff", 20, 1.0, shards=6)
-add("board_effect.csb", hammer + n,
-    {"hammer": [track("_hammer", "rotation", (0, 40), (14, 0), (20, 6), (26, 0), ease="sineIn"),
-                track("_hammer/_picture", "opacity", (0, 255), (30, 255), (40, 0))] +
-     [dict(tr, keys=[dict(k, frame=k["frame"] + 14) for k in tr["keys"]]) for tr in t]},
-    fx_target="_hammer")
+# A booster's hit on the board: the play layer runs this timeline on itself, so its one
+# track addresses the root (the layer): a short judder that ends square.
+# The hammer picture stays for people looking at the file; the layer never loads it.
+OVERRIDES["effect/board_effect.csb"] = {
+    "after": [sprite("_hammer", "fx_hammer.png", opacity=255)],
+    "fx_target": "",
+    "tracks": {"hammer": [track("", "rotation", (0, 0), (6, 1.2), (14, -1.0), (22, 0.6),
+                                (30, -0.3), (40, 0), ease="sineInOut")]},
+}
 
 # A time bomb going off and the bomb special's 3 x 3 blast.
 for file, length, scale, colour in (("timeBomb_bang.csb", 40, 2.4, "#ff9a3d"),
@@ -136,19 +135,23 @@ for file, length, scale, colour in (("timeBomb_bang.csb", 40, 2.4, "#ff9a3d"),
                     size=1.2, spin=40)
     add(file, n + d, {WHOLE: t + dt})
 
-# Planes take off from the candy and fly up out of sight; the code waits for the end.
+# Planes take off from the candy and climb off it; the code waits for the end and starts the
+# flying plane where the listed plane_flying1 stands then, with its rotation.
 for c in range(6):
     plane = CANDY + "plane%d.png" % (c + 1)
     add("explode_plane_%d.csb" % c,
         [{"type": "Particles", "name": "_trail", "file": "effect/particle/smoke.plist",
-          "position": [0, -20]}, sprite("_plane", plane, opacity=255)],
-        {"plane_flying1": [track("_plane", "position", (0, [0, 0]), (8, [0, 20]), (30, [0, 420]),
-                                 ease="sineIn"),
-                           track("_plane", "scale", (0, 1), (8, 1.25), (30, 0.9)),
-                           track("_plane", "opacity", (0, 255), (24, 255), (30, 0)),
-                           track("_trail", "position", (0, [0, -20]), (8, [0, 0]),
-                                 (30, [0, 400]), ease="sineIn")]},
-        fx_target="_plane")
+          "position": [0, -20]}],
+        {"plane_flying1": [track("plane_flying1", "position", (0, [0, 0]), (8, [0, 20]),
+                                 (30, [0, 64]), ease="sineOut"),
+                           track("plane_flying1", "scale", (0, 1), (8, 1.25), (30, 1)),
+                           # Gone as the flying plane takes over at the same place.
+                           track("plane_flying1", "opacity", (0, 255), (26, 255), (30, 0)),
+                           track("plane_flying1", "rotation", (0, 0), (30, -12)),
+                           track("_trail", "position", (0, [0, -20]), (30, [0, 20]),
+                                 ease="sineOut")]},
+        fx_target="plane_flying1",
+        nodes={"plane_flying1": {"image": plane, "position": [0, 0], "children": None}})
 
 # Three planes at once: the listed body pops and each plane leaves on its own heading.
 bigplane_nodes = {"body": {"image": CANDY + "plane1.png", "position": [0, 0], "children": None}}

@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers the piece sources share: grid bounds, numbered file names, the play layer of
+// a board and whether a square holds an existing cell.
+#include <cstdio>
+#include <string>
+
+#include "match/board/BoardInfo.h"
+#include "match/board/Cell.h"
+#include "match/board/IMatchBoard.h"
+#include "match/board/IMatchPlayLayer.h"
+
+namespace pieces {
+
+inline bool onGrid(int row, int column) {
+  return row >= 0 && row < kBoardRows && column >= 0 && column < kBoardCols;
+}
+
+inline std::string numbered(const char* format, int n) {
+  char name[128];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+inline IMatchPlayLayer* layerOf(IMatchBoard* board) { return board ? board->getPlayLayer() : nullptr; }
+
+inline bool cellExists(IMatchBoard* board, int row, int column) {
+  const Cell* cell = onGrid(row, column) ? board->getCell(row, column) : nullptr;
+  return cell && cell->exists;
+}
+
+}  // namespace pieces
