@@ -323,8 +323,9 @@ void MergeGameScene::showWandToast() {
 void MergeGameScene::showTutorial() {
   hideTutorialArrow();
   // The steps' speeches, pages and orders come with the tutorial script; the board's own
-  // side of a step with the board tutorial.
+  // side of a step ends every step.
   engine::log::info("merge scene: tutorial step %d", _data->tutorialStep);
+  if (_board) _board->processTutorial();
 }
 
 void MergeGameScene::showTutorial_Play() {
