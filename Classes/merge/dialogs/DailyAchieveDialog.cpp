@@ -1,5 +1,7 @@
 #include "merge/dialogs/DailyAchieveDialog.h"
 
+#include "merge/board/MergeBoard.h"
+
 #include <string>
 
 #include "engine/base/Log.h"
@@ -264,6 +266,6 @@ void DailyAchieveDialog::findAchievement(int k) {
 }
 
 void DailyAchieveDialog::findOnBoard(DailyAchievementId id) {
-  // The board's search for an achievement's item is not there yet.
   engine::log::info("daily: find %s on the board", gDailyAchieveNames[static_cast<int>(id)]);
+  if (_scene && _scene->getBoard()) _scene->getBoard()->findTask(id);
 }

@@ -220,6 +220,22 @@ TEST_F(DailyAchieveDialogTest, FindClosesTheDialog) {
   EXPECT_FALSE(onScene(d));
 }
 
+// Find hands the row to the board's search: buying energy points the arrow at the energy bar.
+TEST_F(DailyAchieveDialogTest, FindPointsTheArrowWhereTheAchievementIsDone) {
+  DailyAchieveDialog* d = open();
+  engine::Node* r = row(d, DailyAchievementId::BuyEnergy);
+  ASSERT_TRUE(find(r, "btn_find")->isVisible());
+  // The player scrolls the row into view first.
+  auto* scroll = dynamic_cast<engine::ui::ScrollView*>(find(d, "scroll"));
+  ASSERT_NE(scroll, nullptr);
+  scroll->setInnerPosition(engine::Vec2(0, -(r->position().y - 100)));
+  tap(r, "btn_find");
+  settle();
+  EXPECT_FALSE(onScene(d));
+  ASSERT_EQ(scene->arrows.size(), 1u);
+  EXPECT_EQ(scene->arrows[0], scene->getPowerPlusPosition());
+}
+
 // Rows are shown complete-unclaimed first, then in progress, then claimed.
 TEST_F(DailyAchieveDialogTest, RowsStandInDisplayOrder) {
   complete(DailyAchievementId::CompleteOrder);

@@ -63,11 +63,15 @@ struct RecordingScene : MergeGameScene {
   void showNewTaskDlg(int slot, std::function<void(int)>) override { notices.push_back(slot); }
   pro::PopupFrame* getDialogQueue() override { return &queue; }
   void startActionNewTask(int slot) override { taskBar.push_back(slot); }
+  void showTutorialArrow(engine::Vec2 world, pro::Direction, float) override {
+    arrows.push_back(world);
+  }
 
   std::vector<Paid> paid;
   std::vector<std::pair<int, bool>> shop;
   std::vector<int> notices;
   std::vector<int> taskBar;
+  std::vector<engine::Vec2> arrows;
   pro::PopupFrame queue;
   engine::Node* queueLayer = nullptr;
 };
