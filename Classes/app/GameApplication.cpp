@@ -46,13 +46,6 @@ struct ApplicationOwner {
 };
 ApplicationOwner gOwner;
 
-// The current level of the normal level manager, once the loader thread has published it.
-Level* currentLevel() {
-  pro::LevelManager* levels = s_NormalLevelManager.load(std::memory_order_acquire);
-  if (!levels || !levels->_currentLevel) return nullptr;
-  return dynamic_cast<Level*>(levels->_currentLevel);
-}
-
 template <class T>
 void deleteAndClear(T*& pointer) {
   delete pointer;
@@ -60,6 +53,12 @@ void deleteAndClear(T*& pointer) {
 }
 
 }  // namespace
+
+Level* currentLevel() {
+  pro::LevelManager* levels = s_NormalLevelManager.load(std::memory_order_acquire);
+  if (!levels || !levels->_currentLevel) return nullptr;
+  return dynamic_cast<Level*>(levels->_currentLevel);
+}
 
 GameApplication* appNativeInit(void* env) {
   (void)env;

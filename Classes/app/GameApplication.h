@@ -38,6 +38,10 @@ extern SpawnManager* s_SpawnManager;
 // The level manager "normal", owned by pro::LevelManagerFactory. Written once by the loader
 // thread; the background and foreground steps may run before that, so it is atomic.
 extern std::atomic<pro::LevelManager*> s_NormalLevelManager;
+class Level;
+// The current level of the normal level manager, once the loader thread has published it;
+// null before, or when none is current.
+Level* currentLevel();
 
 class GameApplication : public engine::Application {
  public:
