@@ -39,6 +39,7 @@ class SceneTest : public ::testing::Test {
     delete MergeGameData::peekInstance();
     delete RewardManager::peekInstance();
     delete DailyAchievementManager::peekInstance();
+    delete GameData::peekInstance();  // its top level decides the rate prompt on entering
   }
 
   // An engine whose content is this island map, the HUD and the arrow.

@@ -32,7 +32,6 @@
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/LevelTaskDialog.h"
 #include "match/scene/MatchGameLayer.h"
-#include "match/scene/MatchLink.h"
 #include "match/scene/OutOfMoveDialog.h"
 #include "match/scene/TutorialDialog.h"
 #include "match/scene/TutorialManager.h"
@@ -437,7 +436,7 @@ void GamePlayScene::showWinDlg() {
     dialog->addCloseListener([this, dialog](int) {
       pro::List<MergeKind> picks;
       dialog->getSelectedItems(picks);
-      if (MergeGameScene::_instance) MatchLink::instance().notifySelectedItems(picks);
+      if (MergeGameScene::_instance) MergeGameScene::_instance->notifySelectedItems(picks);
       endGame(false);
     });
     showPopup(dialog, static_cast<int>(pro::SoundId::PopComplete));
@@ -482,7 +481,7 @@ void GamePlayScene::endGame(bool won) {
       Director::instance().popScene();
       if (MergeGameScene::_instance) MergeGameScene::_instance->refresh();
     });
-    MatchLink::instance().showResultDlg(won);
+    MergeGameScene::_instance->showResultDlg(won);
   } else {
     _curtain.close([] { Director::instance().replaceScene(MergeGameScene::createScene()); });
   }

@@ -20,7 +20,9 @@
 #include "framework/Util.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/board/MergeBoardInfo.h"
+#include "match/scene/MatchLink.h"
 #include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/items/BubbleMergeItem.h"
 
 MergeGameScene* MergeGameScene::_instance = nullptr;
 
@@ -40,7 +42,11 @@ constexpr int kLowerEffectZ = 99;
 constexpr int kPopupLayerZ = 102;
 constexpr int kUpperEffectZ = 103;
 constexpr int kCurtainZ = 10000;
-constexpr int kPendingRewardSlots = 8;
+// A won level's picks land in a bubble under this screen point.
+const engine::Vec2 kPicksBubbleAt(640, 576);
+// The rate prompt: from this top level on, and again this many levels after the last one.
+constexpr int kRateFromLevel = 11;
+constexpr int kRateLevelGap = 50;
 // The play button shows once the tutorial is over.
 constexpr int kPlayAfterStep = TutorialStep::CleanHelp;
 
@@ -60,7 +66,6 @@ MergeGameScene::MergeGameScene() {
   _instance = this;
   _data = MergeGameData::getInstance();
   _levelManager = s_NormalLevelManager.load();
-  _pendingRewards.setSize(kPendingRewardSlots);
 }
 
 MergeGameScene::~MergeGameScene() {
@@ -105,7 +110,6 @@ bool MergeGameScene::init() {
   addChild(_upperEffectLayer, kUpperEffectZ);
   createChilds();
   _secondTimer = 0;
-  _skipRatePrompt = false;
   _curtain.init(this, kCurtainZ);
   _popupLayer = engine::Node::create();
   addChild(_popupLayer, kPopupLayerZ);
@@ -162,9 +166,11 @@ void MergeGameScene::onEnterTransitionDidFinish() {
   pro::ScaledLayer::onEnterTransitionDidFinish();
   pro::SoundManager::playBgMusic(pro::MusicId::Merge);
   _curtain.reset();
-  // The steps after a level (its picks onto the board, the rate prompt) come with the level
-  // link.
-  _curtain.open([] { engine::log::info("merge scene: curtain open"); });
+  _curtain.open([this] {
+    engine::log::info("merge scene: curtain open");
+    putPendingPicks();
+    checkRatePrompt();
+  });
 }
 
 void MergeGameScene::onLanguageChanged() { _bottomBar.onLanguageChanged(); }
@@ -289,4 +295,45 @@ int64_t MergeGameScene::refresh() {
   return away;
 }
 
-void MergeGameScene::onPlayMatch() { engine::log::info("merge scene: play a level"); }
+void MergeGameScene::onPlayMatch() {
+  const int level = GameData::getInstance()->topLevel.load();
+  MatchLink::openLevelStart(this, level, [this, level] { startMatchLevel(level); });
+}
+
+bool MergeGameScene::startMatchLevel(int level) { return MatchLink::startMatchLevel(level, &_curtain); }
+
+void MergeGameScene::notifySelectedItems(const pro::List<MergeKind>& list) {
+  MatchLink::instance().notifySelectedItems(list);
+}
+
+void MergeGameScene::showResultDlg(bool skipRate) { MatchLink::instance().showResultDlg(skipRate); }
+
+void MergeGameScene::putPendingPicks() {
+  pro::List<MergeKind> picks;
+  MatchLink::instance().takePendingRewards(picks);
+  if (picks.empty() || !_board) return;
+  BubbleMergeItem* bubble = _board->addNewBubble();
+  if (!bubble) return;
+  bubble->setPosition(_board->topLayer->toLocal(kPicksBubbleAt));
+  bubble->addContent(picks);
+  _board->locateBubble(bubble, _board->getCurrentFocus(), 0.4f);
+  // The picks are the player's now: a kill before the next change must not lose them.
+  _board->saveState(false);
+  engine::log::info("merge scene: %d picks in a bubble", picks.size());
+}
+
+void MergeGameScene::checkRatePrompt() {
+  if (MatchLink::instance().takeSkipRatePrompt()) return;
+  GameData* game = GameData::getInstance();
+  const int level = game->topLevel.load();
+  const int64_t days = game->getLastRateAbsDays();
+  const bool rated = game->isRateClickOk();
+  const bool dueByTime = (days >= 7 && !rated) || (days >= 14 && rated);
+  if (level < kRateFromLevel || (level - game->getLastRateLevelId() < kRateLevelGap && !dueByTime)) return;
+  showRateDlg();
+  game->setRateAbsDays();
+  game->setRateLevelId(level);
+}
+
+// The rate dialog comes with its own class; until then its opener logs, as the others do.
+void MergeGameScene::showRateDlg() { presentNow(makeDialog("rate prompt", 0), nullptr); }

@@ -56,7 +56,8 @@ class MergeGameScene : public pro::ScaledLayer,
   // a scene without a board, and nothing is saved), orders checked, effect layers, the bars
   // from the scene file, curtain, popup layer; then the first refresh and the tutorial.
   bool init() override;
-  // Music, then the curtain opens.
+  // Music, then the curtain opens; once it is open, what a level handed back: its picks in
+  // one bubble, then the rate prompt when due.
   void onEnterTransitionDidFinish() override;
   void update(float dt) override;
   void onLanguageChanged() override;
@@ -145,8 +146,14 @@ class MergeGameScene : public pro::ScaledLayer,
   virtual CompleteNowDialog* showCompleteNowDlg(TreeCollectUI* ui);
 
   // ---- match-3 levels ----
-  // The play button's action.
+  // The play button's action: the level-start dialog of the top level, whose Play starts it.
   virtual void onPlayMatch();
+  // Behind this scene's curtain; false when the level cannot be played.
+  bool startMatchLevel(int level);
+  // What a level hands back, kept until this scene's curtain opens on the return.
+  void notifySelectedItems(const pro::List<MergeKind>& list);
+  void showResultDlg(bool skipRate);
+  virtual void showRateDlg();
 
   // ---- tutorial ----
   // Hides the arrow, then the board's side of the step.
@@ -190,6 +197,9 @@ class MergeGameScene : public pro::ScaledLayer,
   engine::Node* takeChild(engine::Node* root, const char* name, pro::VerticalAnchor v,
                           pro::HorizontalAnchor h);
   void onSecond();
+  // The return steps, once the curtain is open.
+  void putPendingPicks();
+  void checkRatePrompt();
   // Shows a toast for 1.5 s, then fades it out over 0.5 s.
   static void flashToast(engine::Node* toast);
   // A reward for a counter: flies min(n, 10) icons there, adds n on the last arrival; adds
@@ -211,11 +221,9 @@ class MergeGameScene : public pro::ScaledLayer,
   engine::Node* _wandToast = nullptr;
   engine::Node* _tutorialArrow = nullptr;
   pro::LevelManager* _levelManager = nullptr;
-  bool _skipRatePrompt = false;
   LoadingScreen _curtain;
   engine::Node* _popupLayer = nullptr;
   engine::Node* _playButton = nullptr;
-  pro::List<MergeKind> _pendingRewards;
   float _secondTimer = 0;
   // The shop times each countdown last ended for: the silver-box time is never lowered by
   // the store, so without this an ended countdown would end again every second.

@@ -10,6 +10,9 @@
 #include "match/scene/GamePauseDialog.h"
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/OpenLevelDialog.h"
+#include "Static/Spine.h"
+#include "merge/board/MergeBoard.h"
+#include "merge/items/BubbleMergeItem.h"
 #include "merge/scene/MergeGameScene.h"
 #include "engine/testing/TempDir.h"
 
@@ -114,6 +117,48 @@ TEST_F(LevelSceneTest, PlayOpensOneDialogAndTheClosingCurtainTakesTheNextTap) {
   EXPECT_EQ(started, 1);
 }
 
+// The island's own play button: one level-start dialog for the top level, however often it
+// is tapped; its Play closes the island's curtain, and a tap on the play button under the
+// closing curtain opens nothing before the level is pushed.
+TEST_F(LevelSceneTest, TheIslandsPlayButtonOpensOneDialogAndNoneUnderTheClosingCurtain) {
+  MergeGameData::getInstance()->tutorialStep = TutorialStep::Done;
+  GameData::getInstance()->topLevel.store(2);
+  engine::Director::instance().runScene(MergeGameScene::createScene());
+  MergeGameScene* island = MergeGameScene::_instance;
+  ASSERT_NE(island, nullptr);
+  auto curtainShows = [island] {
+    const skel::Spine* c = island->getCurtain().curtain();
+    return c && c->opacity() > 0;
+  };
+  ASSERT_TRUE(h->runUntil([&] { return h->log().contains("merge scene: curtain open"); }, 900));
+  ASSERT_FALSE(curtainShows());
+  engine::Node* play = island->getPlayButton();
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(play->isVisible());
+  const engine::Vec2 at = centreOf(play);
+  h->tap(at);
+  h->step(20);
+  ASSERT_EQ(countOf<OpenLevelDialog>(island), 1);
+  auto* dialog = dynamic_cast<OpenLevelDialog*>(island->child(MatchLink::kLevelStartName));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_level->getIndex(), 2);
+  island->onPlayMatch();
+  h->tap(at);
+  h->step(20);
+  EXPECT_EQ(countOf<OpenLevelDialog>(island), 1);
+  ASSERT_NE(dialog->_playButton, nullptr);
+  h->tap(centreOf(dialog->_playButton));
+  ASSERT_TRUE(h->runUntil([&] { return countOf<OpenLevelDialog>(island) == 0; }, 120));
+  ASSERT_TRUE(curtainShows());
+  ASSERT_EQ(countOf<GamePlayScene>(engine::Director::instance().runningScene()), 0);
+  h->tap(at);
+  h->step(2);
+  EXPECT_EQ(countOf<OpenLevelDialog>(island), 0);
+  ASSERT_TRUE(h->runUntil([] { return countOf<GamePlayScene>(engine::Director::instance().runningScene()) == 1; }, 900));
+  EXPECT_EQ(countOf<OpenLevelDialog>(island), 0);
+  EXPECT_NE(MergeGameScene::getLeaveTime(), 0);
+}
+
 // A won level hands its two picks to the island in pick order and pops back to it; the
 // island replays the time spent away.
 TEST_F(LevelSceneTest, AWinHandsTheTwoPicksBackInPickOrder) {
@@ -121,6 +166,8 @@ TEST_F(LevelSceneTest, AWinHandsTheTwoPicksBackInPickOrder) {
   engine::Director::instance().runScene(islandScene);
   h->step(2);
   ASSERT_NE(MergeGameScene::_instance, nullptr);
+  ASSERT_NE(MergeGameScene::_instance->getBoard(), nullptr);
+  const int bubblesBefore = MergeGameScene::_instance->getBoard()->bubbles.size();
   ASSERT_TRUE(MatchLink::startMatchLevel(1, nullptr));
   EXPECT_NE(MergeGameScene::_instance->getLeaveTime(), 0);
   ASSERT_TRUE(h->runUntil([] { return !GameState::_isPaused; }, 900));
@@ -145,6 +192,15 @@ TEST_F(LevelSceneTest, AWinHandsTheTwoPicksBackInPickOrder) {
   EXPECT_TRUE(picks[1] == expected[1]);
   EXPECT_EQ(MergeGameScene::_instance->getLeaveTime(), 0);  // replayed on the return
   EXPECT_EQ(levelEvents(1), 1);
+  // Once the island's curtain is open both are in one new bubble, in pick order.
+  MergeBoard* board = MergeGameScene::_instance->getBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(h->runUntil([] { return MatchLink::instance().pendingRewards().empty(); }, 600));
+  ASSERT_EQ(board->bubbles.size(), bubblesBefore + 1);
+  const BubbleMergeItem* bubble = board->bubbles[bubblesBefore];
+  ASSERT_EQ(bubble->contents.size(), 2);
+  EXPECT_TRUE(bubble->contents[0] == expected[0]);
+  EXPECT_TRUE(bubble->contents[1] == expected[1]);
 }
 
 TEST_F(LevelSceneTest, ALostLevelStillReplaysItsTime) {

@@ -156,3 +156,15 @@ OVERRIDES["dialog/TutorialDlg.csb"] = {
     "panel": False,
     "nodes": _tut,
 }
+
+# The tutorial's border pieces: a thin bar along one side of a 122-point cell (the top side,
+# the right one in the upright file); the code turns the piece for the other two sides.
+_LINE = {"root": {"position": [0, 0], "size": None}, "root/_label": {"visible": False}}
+_LINE_V = dict(_LINE)
+for _part, _extra in (("straight", 0), ("up", 8), ("down", -8)):
+    _LINE["root/" + _part] = {"image": M.AUTO_BAR, "position": [_extra / 2, 61],
+                              "scale": [(122 + _extra) / 400, 6 / 36], "children": None}
+    _LINE_V["root/" + _part] = {"image": M.AUTO_BAR, "position": [61, -_extra / 2],
+                                "scale": [6 / 400, (122 + _extra) / 36], "children": None}
+OVERRIDES["dialog/tutorial_line.csb"] = {"panel": False, "nodes": _LINE}
+OVERRIDES["dialog/tutorial_line_v.csb"] = {"panel": False, "nodes": _LINE_V}

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Checks of the level run (level_runs.sh): level 1 played from the island with its
+tutorial step, won, two cards picked, and both items back on the island in one bubble.
+The pixels: the tutorial's dim with its two cells cut out and the hand on (5, 6), the seven
+card backs, the two turned cards, the bubble at the view centre."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tools", "content"))
+import png2ppm  # noqa: E402
+
+TREE, GOLD = 6, 9
+CARD_XS = [340 + 100 * k for k in range(7)]  # image columns of the seven cards
+CARD_Y = 368
+BUBBLE_BOX = (590, 310, 690, 410)  # where the bubble settles, at the view centre
+
+
+def load(path):
+    with open(path, "rb") as f:
+        return png2ppm.decode(f.read())
+
+
+def pixel(shot, x, y):
+    w, h, bpp, rows = shot
+    return tuple(rows[y][x * bpp:x * bpp + 3])
+
+
+def cell_box(r, c, inset=20):
+    """Image box of match cell (r, c) of level 1's board."""
+    x, y = 253.8 + 77.25 * c, 51 + 77.25 * r
+    return int(x - 38 + inset), int(y - 38 + inset), int(x + 38 - inset), int(y + 38 - inset)
+
+
+def count(shot, box, test, step=1):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if test(pixel(shot, x, y)))
+
+
+def brightness(shot, box):
+    x0, y0, x1, y1 = box
+    values = [sum(pixel(shot, x, y)) / 3 for y in range(y0, y1, 2) for x in range(x0, x1, 2)]
+    return sum(values) / len(values)
+
+
+def purple(p):
+    return p[2] > 150 and p[0] > 90 and p[1] < 120
+
+
+def kind(n):
+    return n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF
+
+
+def main(state_path, settings_txt, log_path, tutorial, win, picked, island, back):
+    problems = []
+    with open(state_path) as f:
+        bubbles = json.load(f)["bubbles"]
+    found = [[kind(n) for n in b["contents"]] for b in bubbles]
+    print("bubbles: %s" % found)
+    if [[t for t, _, _ in b] for b in found] != [[TREE, GOLD]]:
+        problems.append("not one bubble holding the tree and then the gold picked: %s" % found)
+    with open(settings_txt) as f:
+        stored = dict(line.split(None, 1) for line in f.read().splitlines())
+    if stored.get("toplevel") != "int 2":
+        problems.append("the top level is %s, not 2 after the win" % stored.get("toplevel"))
+    if not stored.get("star1", "int 0").startswith("int ") or stored["star1"] == "int 0":
+        problems.append("level 1 has no stars stored: %s" % stored.get("star1"))
+    with open(log_path) as f:
+        log = f.read()
+    for line in ("sendLevelLog(II)V 1 0", "sendLevelLog(II)V 1 1", "merge scene: 2 picks in a bubble"):
+        if line not in log:
+            problems.append("the log lacks '%s'" % line)
+
+    shot = load(tutorial)
+    lit = min(brightness(shot, cell_box(4, 6)), brightness(shot, cell_box(5, 6)))
+    dim = max(brightness(shot, cell_box(r, c)) for r, c in ((4, 4), (5, 8), (6, 6), (3, 6), (7, 2)))
+    print("tutorial: cut-out cells %.0f, dimmed cells at most %.0f" % (lit, dim))
+    if lit < dim * 1.5:
+        problems.append("the tutorial's cells (4, 6) and (5, 6) are not cut out of the dim")
+    hand = count(shot, cell_box(5, 6, 8), lambda p: p[0] > 200 and p[1] > 170 and p[2] < 110)
+    print("tutorial: %d hand pixels on (5, 6)" % hand)
+    if hand < 150:
+        problems.append("no hand on (5, 6)")
+
+    backs = [count(load(win), (x - 30, CARD_Y - 40, x + 30, CARD_Y + 40), purple, 3) for x in CARD_XS]
+    turned = [count(load(picked), (x - 30, CARD_Y - 40, x + 30, CARD_Y + 40), purple, 3) for x in CARD_XS]
+    print("card backs before %s, after the picks %s" % (backs, turned))
+    if min(backs) < 150:
+        problems.append("the win dialog does not show seven card backs")
+    if [k for k, n in enumerate(turned) if n < 30] != [1, 4]:
+        problems.append("not exactly the cards 2 and 5 turned over")
+
+    a, b = load(island), load(back)
+    x0, y0, x1, y1 = BUBBLE_BOX
+    changed = sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+                  if max(abs(i - j) for i, j in zip(pixel(a, x, y), pixel(b, x, y))) > 40)
+    print("island centre: %d of %d samples changed by the bubble" % (changed, 50 * 50))
+    if changed < 600:
+        problems.append("no bubble drawn at the island's view centre")
+    for p in problems:
+        print("problem: " + p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:9]))
