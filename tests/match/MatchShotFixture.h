@@ -98,6 +98,28 @@ class MatchLayerShot : public ::testing::Test {
     h->advance(1.0);  // the pieces' own spawn animations
   }
 
+  // As open, with the level screen's bars bound to the level, so the target bar counts.
+  void openWithBars(int number) {
+    level = std::make_unique<Level>();
+    rapidjson::Value none;
+    ASSERT_TRUE(level->init(number, none)) << number;
+    for (const char* sheet : {"images/plist/img_target.plist", "images/plist/img_atlas2.plist",
+                              "images/plist/img_UI.plist"})
+      ASSERT_TRUE(engine::FrameCache::instance().addSheet(sheet)) << sheet;
+    ASSERT_TRUE(scene->bindHud(level.get()));
+    layer = MatchGameLayer::create(level.get(), scene.get());
+    ASSERT_NE(layer.get(), nullptr);
+    layer->setPosition(gMatchCenterPos);
+    engine::Scene* s = h->show(layer.get());
+    s->addChild(scene->_bars.get(), 3);
+    s->addChild(scene->_hud.get(), 5);
+    bool started = false;
+    layer->startLevel([&started] { started = true; });
+    ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
+    ASSERT_TRUE(h->runUntil([&] { return layer->_playState == MatchGameLayer::Playing; }, 60 * 3));
+    h->advance(1.0);
+  }
+
   // The screen pixel (image rows top down) of a cell's centre.
   std::pair<int, int> pixelOf(Board* b, int r, int c) {
     const engine::Vec2 p = layer->getCellWorldPos(b, {r, c});

@@ -85,7 +85,8 @@ const Row kCatalogue[] = {
     ROW(Umbrella, UmbrellaCandySprite, "Big", "mvXNeCbi", 2, 2),
     ROW(Puzzle, PuzzleCandySprite, "Big", "mvXNeCbi", 1, 1),
     ROW(Fishbox, FishboxCandySprite, "Big", "mvXNeCbi", 1, 1),
-    ROW(Ground, GroundCandySprite, "", "mvXneCbi", 1, 1),
+    // A ground's size goes by its variant; variant 0 covers nothing.
+    ROW(Ground, GroundCandySprite, "", "mvXneCbi", 0, 0),
     ROW(Tile, TileCandySprite, "Bottom", "mvxneCbi", 1, 1),
     ROW(Jelly, JellyCandySprite, "Bottom", "mvXneCbi", 1, 1),
     ROW(IceCookie, IceCookieCandySprite, "Bottom", "mvXneCbi", 1, 1),

@@ -48,6 +48,28 @@ engine::Node* oneShot(const std::string& file, const char* animation) {
 
 }  // namespace
 
+void pieces::showDieParticle(IMatchBoard* board, engine::Vec2 at, const std::string& texture, float scale,
+                             CandyColor colour) {
+  IMatchPlayLayer* layer = layerOf(board);
+  SpawnManager* spawn = SpawnManager::peekInstance();
+  if (!layer || !spawn) return;
+  engine::Node* node = spawn->spawnEffect(EffectType::DieParticle, colour);
+  if (!node) return;
+  if (auto* particles = dynamic_cast<engine::ParticleSystem*>(node)) {
+    particles->restart();
+    particles->setTexture(texture);
+  }
+  layer->showEffect(node, at, 0, scale,
+                    engine::Sequence::create(engine::Delay::create(1), engine::Call::create([node, spawn] {
+                                               node->retain();
+                                               node->removeFromParent(false);
+                                               spawn->returnEffect(node);
+                                             })),
+                    0);
+  // The effect layer holds it while it plays; the pool gets a reference back at the end.
+  node->release();
+}
+
 // ---- plain candy ----
 
 bool ColorCandySprite::initWithKind(const CandyKind& kind, IMatchBoard* board) {
@@ -85,22 +107,8 @@ void ColorCandySprite::playRemoval(bool countsForTarget) {
     const engine::Vec2 at = _board->getCellPos(_row, _column);
     if (engine::Node* burst = oneShot(numbered("effect/explode_simple_%d.csb", c), "animation0"))
       layer->showBelowEffect(burst, at, 0, (gMatchDefCellSize.width + 6) / 75, nullptr, 0);
-    if (SpawnManager* spawn = SpawnManager::peekInstance())
-      if (engine::Node* node = spawn->spawnEffect(EffectType::DieParticle, getCandyColor())) {
-        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(node)) {
-          particles->restart();
-          particles->setTexture(numbered("images/particlePieces/mission - block_%d.png", c));
-        }
-        layer->showEffect(node, at, 0, gMatchDefCellSize.width / 55,
-                          engine::Sequence::create(engine::Delay::create(1), engine::Call::create([node, spawn] {
-                                                     node->retain();
-                                                     node->removeFromParent(false);
-                                                     spawn->returnEffect(node);
-                                                   })),
-                          0);
-        // The effect layer holds it while it plays; the pool gets a reference back at the end.
-        node->release();
-      }
+    pieces::showDieParticle(_board, at, numbered("images/particlePieces/mission - block_%d.png", c),
+                            gMatchDefCellSize.width / 55, getCandyColor());
   }
   if (!countsForTarget) runAction(engine::ScaleBy::create(kShrinkTime, kShrink));
   if (NoteCandySprite* note = detachNote()) {

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers the piece sources share: grid bounds, numbered file names, the play layer of
-// a board and whether a square holds an existing cell.
+// a board, whether a square holds an existing cell and the pieces' death particles.
 #include <cstdio>
 #include <string>
 
@@ -22,6 +22,11 @@ inline std::string numbered(const char* format, int n) {
 }
 
 inline IMatchPlayLayer* layerOf(IMatchBoard* board) { return board ? board->getPlayLayer() : nullptr; }
+
+// A pooled death particle with the texture, shown at (piece-layer space) on the effect layer
+// above the pieces for 1 s and then handed back to its pool.
+void showDieParticle(IMatchBoard* board, engine::Vec2 at, const std::string& texture, float scale,
+                     CandyColor colour = CandyColor::None);
 
 inline bool cellExists(IMatchBoard* board, int row, int column) {
   const Cell* cell = onGrid(row, column) ? board->getCell(row, column) : nullptr;

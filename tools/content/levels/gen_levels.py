@@ -474,17 +474,19 @@ mouse10 . mouse11 . mouse12 . mouse13 . mouse14"""))]))
     stamp(warps, 4, 0, "~ ~ # # # # # # # # ~ ~")
     stamp(warps, 5, 7, "+Wi1 +Wi2 +Wi3")
     lv.append(L(30, [("yellow", 25)], c4, [B(warps)]))
-    lv.append(L(32, [("green", 20), ("purple", 20)], c5,
-                [B(everywhere(shape(**NINE), "+Gv"), link=1),
-                 B(everywhere(shape(1, 7, 1, 10), "+G<"))]))
+    # Linked boards carry jelly, so a board is left once its jelly is gone.
+    jelly_row = "+J1 +J1 +J2 +J2 +J1 +J1"
+    lv.append(L(32, [("green", 20), ("purple", 20), ("jelly", AUTO)], c5,
+                [B(stamp(everywhere(shape(**NINE), "+Gv"), 4, 2, jelly_row), link=1),
+                 B(stamp(everywhere(shape(1, 7, 1, 10), "+G<"), 4, 3, jelly_row))]))
     grow = shape(3, 5, 1, 10)
     stamp(grow, 3, 1, "+E^ * +E^ * +E^ * +E^ * +E^ *")
     stamp(grow, 5, 1, "* +Ev * +Ev * +Ev * +Ev * +Ev")
     lv.append(L(32, [("orange", 20)], c6, [B(grow)]))
-    lv.append(L(40, [("red", 15), ("blue", 15), ("green", 15)], c5,
-                [B(shape(1, 7, 1, 9), link=1),
-                 B(everywhere(shape(1, 7, 2, 10), "+G>"), link=1),
-                 B(shape(0, 8, 1, 10))]))
+    lv.append(L(40, [("red", 15), ("blue", 15), ("green", 15), ("jelly", AUTO)], c5,
+                [B(stamp(shape(1, 7, 1, 9), 4, 2, jelly_row), link=1),
+                 B(stamp(everywhere(shape(1, 7, 2, 10), "+G>"), 4, 3, jelly_row), link=1),
+                 B(stamp(shape(0, 8, 1, 10), 4, 3, jelly_row))]))
     return lv
 
 
