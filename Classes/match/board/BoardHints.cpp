@@ -124,7 +124,10 @@ void Board::addMatchPiecesAround(const int* info, pro::List<CandySprite*>& out) 
 
 bool Board::checkAndGetHints() {
   if (!checkQuiet()) return true;
+  // Asked every idle frame: the list is rebuilt, a pulse that shows keeps its flag.
+  const int showing = _hintState;
   clearHints();
+  _hintState = showing;
   if (checkTutorialHint()) return true;
   getSwapPossibilities(g_scoreList, g_rankList);
   if (g_scoreList[0] <= 0) return false;
