@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the castle runs (island_castle_runs.sh): the three level-5 houses merged into
-chain 1's castle piece, which switched the castle on; the two level-4 houses were eaten
+chain 1's castle piece, which switched the castle on and opened the castle-completed dialog
+over the dimmed island, gone after its button; the two level-4 houses were eaten
 for a score of 54, the first star; its bar is drawn filled on the castle in the last
 screenshot and not before."""
 import json
@@ -21,9 +22,13 @@ def kind(state, r, c):
     return n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, n >> 24
 
 
-def star_pixels(path):
+def load(path):
     with open(path, "rb") as f:
-        w, h, bpp, rows = png2ppm.decode(f.read())
+        return png2ppm.decode(f.read())
+
+
+def star_pixels(path):
+    w, h, bpp, rows = load(path)
     x0, y0, x1, y1 = STAR_BOX
     n = 0
     for y in range(y0, y1):
@@ -34,8 +39,32 @@ def star_pixels(path):
     return n
 
 
-def main(state_path, log_path, active, star):
+# Image points (rows top down): island corners outside the dialog, and inside its panel.
+OUTSIDE = [(40, 680), (1200, 650)]
+PANEL = [(300, 300), (980, 300)]
+
+
+def brightness(path, points):
+    w, h, bpp, rows = load(path)
+    return [sum(rows[y][x * bpp:x * bpp + 3]) for x, y in points]
+
+
+def dialog_problems(grey, active, paid):
     problems = []
+    out = [brightness(p, OUTSIDE) for p in (grey, active, paid)]
+    panel = [brightness(p, PANEL) for p in (active, paid)]
+    print("outside before, with and after the dialog: %s; its panel: %s" % (out, panel))
+    if any(a * 2 > g for g, a in zip(out[0], out[1])):
+        problems.append("the island is not dimmed under the castle-completed dialog")
+    if any(p * 2 < g for g, p in zip(out[0], out[2])):
+        problems.append("the island stays dimmed after the dialog's button")
+    if min(panel[0]) < 550:
+        problems.append("no light dialog panel when the castle was switched on")
+    return problems
+
+
+def main(state_path, log_path, grey, active, paid, star):
+    problems = dialog_problems(grey, active, paid)
     with open(state_path) as f:
         s = json.load(f)
     if kind(s, 34, 9) != (HOUSE, 1, 6, 1):
@@ -62,4 +91,4 @@ def main(state_path, log_path, active, star):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(main(*sys.argv[1:7]))

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A castle switched on and fed to its first star, in two offscreen runs past the tutorial:
 # a opens the island and saves it; the saved board gets chain 1's grey castle and built
-# houses; b merges three of them into the castle's piece and feeds it two more.
+# houses; b merges three of them into the castle's piece, takes the castle-completed
+# dialog's reward, and feeds it two more.
 # Usage: island_castle_runs.sh PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 game=$1 work=$2 here=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -18,4 +19,4 @@ run() {  # name script start-time
 run a island_open.txt $start
 python3 "$here/make_castle_state.py" data/state.json || exit 1
 run b island_castle.txt $((start + 20))
-python3 "$here/check_castle.py" data/state.json b.log active.png star.png
+python3 "$here/check_castle.py" data/state.json b.log grey.png active.png paid.png star.png

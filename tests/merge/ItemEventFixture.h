@@ -25,6 +25,17 @@ struct EventScene : DialogScene {
   void showNewTaskDlg(int slot, std::function<void(int)>) override { note("new order", slot); }
   void showTutorial() override { note("tutorial", MergeGameData::getInstance()->tutorialStep); }
   void hideTutorialArrow() override { note("hide arrow", 0); }
+  void showNewRegionDialogs(int region, bool cage, int animal, bool castle, int chain) override {
+    note("new region", region);
+    note("region cage", cage ? animal : 0);
+    note("region castle", castle ? chain : 0);
+  }
+  void showExtraRewardDlg() override { note("extra rewards", 0); }
+  void showTutorialArrow(engine::Vec2 at, pro::Direction dir, float seconds) override {
+    note("bar arrow", static_cast<int>(dir));
+    barArrows.push_back(at);
+    (void)seconds;
+  }
 
   void note(const char* what, int value) { calls.push_back(std::string(what) + " " + std::to_string(value)); }
   int count(const std::string& line) const {
@@ -34,19 +45,24 @@ struct EventScene : DialogScene {
   }
   std::vector<std::string> calls;
   std::function<void(int)> starUpClose;
+  std::vector<engine::Vec2> barArrows;
 };
 
 class ItemEventTest : public TimedItemTest {
  protected:
   MergeBoard* buildEvents(const std::vector<std::pair<pro::IntVec2, MergeKind>>& items,
-                          const std::function<void(MapFixture&)>& more = nullptr) {
+                          const std::function<void(MapFixture&)>& more = nullptr,
+                          bool fresh = true) {
     MapFixture map;
     for (int r = 10; r <= 16; ++r)
       for (int c = 10; c <= 16; ++c) map.land(r, c, 1);
     for (const auto& it : items) map.item(it.first.x, it.first.y, it.second);
     if (more) more(map);
     board.reset();
-    std::remove(statePath().c_str());
+    if (fresh)
+      std::remove(statePath().c_str());
+    else
+      h.step();  // the old board goes (and saves) before the new one reads
     MergeGameData::getInstance();
     board = engine::RefPtr<MergeBoard>(MergeBoard::create());
     board->initWithInfo(*map.info, events.get());

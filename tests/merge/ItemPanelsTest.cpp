@@ -54,21 +54,30 @@ TEST_F(ItemPanelsTest, TimeUpWithADialogOpenTellsTheDialogFirst) {
   panel->setTime(120);
   panel->onClick();
   ASSERT_NE(scene->stopDialog, nullptr);
-  EXPECT_EQ(panel->openDialog, scene->stopDialog.get());
+  CompleteStopDialog* dlg = scene->stopDialog.get();
+  EXPECT_EQ(panel->openDialog, dlg);
+  std::vector<int> times{dlg->getTime()};
   panel->decTime(20);
+  times.push_back(dlg->getTime());
+  panel->finishCallback = [this, dlg](ItemCollectingUI::FinishReason r) {
+    scene->log.push_back(std::string(dlg->isUIClosed() ? "ui closed, " : "") + "finish " +
+                         std::to_string(static_cast<int>(r)));
+  };
   panel->setTime(0);
-  EXPECT_EQ(scene->log,
-            (std::vector<std::string>{"time 120", "time 100", "time 0", "ui closed", "finish 0"}));
+  times.push_back(dlg->getTime());
+  EXPECT_EQ(times, (std::vector<int>{120, 100, 0}));
+  EXPECT_EQ(scene->log, std::vector<std::string>{"ui closed, finish 0"});
   EXPECT_EQ(panel->openDialog, nullptr);
 }
 
 TEST_F(ItemPanelsTest, ADialogClosedByThePlayerGetsNoMoreTimes) {
   panel->setTime(120);
   panel->onClick();
-  scene->stopDialog->runBeforeClose();
+  ASSERT_NE(scene->stopDialog, nullptr);
+  scene->stopDialog->close();
   EXPECT_EQ(panel->openDialog, nullptr);
   panel->decTime(1);
-  EXPECT_EQ(scene->log, std::vector<std::string>{"time 120"});
+  EXPECT_EQ(scene->stopDialog->getTime(), 120);
   // A closing panel tells an open dialog it is gone.
   panel->onClick();
   panel->close(ItemUI::CloseReason::BoardTouch);

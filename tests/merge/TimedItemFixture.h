@@ -1,6 +1,6 @@
 #pragma once
-// The board with its real item classes on a small block of awake land, a scene that records
-// the dialogs the items open, and a finish dialog that records what its panel pushes.
+// The board with its real item classes on a small block of awake land, and a scene that
+// records the dialogs the items open and opens the real finish dialogs over itself.
 #include <string>
 #include <vector>
 
@@ -14,31 +14,17 @@
 
 namespace mergetest {
 
-struct FakeStopDialog : CompleteStopDialog {
-  explicit FakeStopDialog(ItemCollectingUI* ui, std::vector<std::string>* log)
-      : CompleteStopDialog(ui), log(log) {}
-  void setTime(int t) override {
-    CompleteStopDialog::setTime(t);
-    log->push_back("time " + std::to_string(t));
-  }
-  void notifyUIClose() override {
-    CompleteStopDialog::notifyUIClose();
-    log->push_back("ui closed");
-  }
-  std::vector<std::string>* log;
-};
-
 struct DialogScene : MergeGameScene {
   void showShopDlg(int tab, bool) override { shopTabs.push_back(tab); }
   void showExtraWandDlg(bool) override { ++wandDialogs; }
   void showTutorial_Play() override { ++playArrows; }
   void showItemHintDlg(const MergeKind& k) override { hints.push_back(k); }
   CompleteStopDialog* showCompleteStopDlg(ItemCollectingUI* ui) override {
-    stopDialog = std::make_unique<FakeStopDialog>(ui, &log);
+    stopDialog = MergeGameScene::showCompleteStopDlg(ui);
     return stopDialog.get();
   }
   CompleteNowDialog* showCompleteNowDlg(TreeCollectUI* ui) override {
-    nowDialog = std::make_unique<CompleteNowDialog>(ui);
+    nowDialog = MergeGameScene::showCompleteNowDlg(ui);
     return nowDialog.get();
   }
   std::vector<int> shopTabs;
@@ -46,8 +32,8 @@ struct DialogScene : MergeGameScene {
   int playArrows = 0;
   std::vector<MergeKind> hints;
   std::vector<std::string> log;
-  std::unique_ptr<FakeStopDialog> stopDialog;
-  std::unique_ptr<CompleteNowDialog> nowDialog;
+  engine::RefPtr<CompleteStopDialog> stopDialog;
+  engine::RefPtr<CompleteNowDialog> nowDialog;
 };
 
 class TimedItemTest : public BoardTest {
@@ -65,6 +51,8 @@ class TimedItemTest : public BoardTest {
   ~TimedItemTest() override {
     if (board) board->gameScene = nullptr;
     board.reset();
+    scene->stopDialog = nullptr;
+    scene->nowDialog = nullptr;
     h.step();
   }
 

@@ -109,7 +109,9 @@ TEST_F(TreeTest, HarvestNowThenATipHarvestStartsAFullGrowTime) {
   tree()->collectUI->onHarvestNow();
   ASSERT_NE(scene->nowDialog, nullptr);
   EXPECT_EQ(scene->nowDialog->getTime(), tree()->getGrowTime());
-  scene->nowDialog->finish();  // paid
+  data->diamondCount = scene->nowDialog->getPrice();
+  scene->nowDialog->pay();
+  EXPECT_EQ(data->diamondCount, 0);
   EXPECT_EQ(tree()->kind.level, 4);
   EXPECT_EQ(tree()->collectUI, nullptr);  // the panel went with that fruit
   ASSERT_NE(tree()->resultTip, nullptr);

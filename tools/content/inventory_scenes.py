@@ -8,6 +8,30 @@ COMMON = ("title:T, btn_close:B, bubble_pos:N, label_ads:N{label_ad:T}, "
           "not_enough:N{label:T}")
 
 
+# The collection book: the animal page's entries hold a 1-, 2- and 3-row panel and a short
+# one; the other pages' entries hold one slot per level of their chain.
+SLOT = "N{img:S, lbl:T, quest:S, btn:B}"
+ANIMAL_PANEL = "a1..7:S, picframe:N{img_animal:S, img_tip:S}, 1..10:" + SLOT
+ARCHIVE_PAGE_SLOTS = {
+    2: (6, 7, 8, 9, 9, 10, 10, 11, 11, 12, 12),  # buildings: to each chain's castle level
+    3: (5,) * 11,                                 # food: four trees and the food
+    4: (7, 7, 5),                                 # treasures: diamonds, gold, magic balls
+    5: (3,) * 11,                                 # resources
+}
+
+
+def _archive_page(page, slots):
+    return "%d:SV{%s}" % (page, ", ".join(
+        "%d:N{title:T, 1..%d:%s}" % (n + 1, k, SLOT) for n, k in enumerate(slots)))
+
+
+ARCHIVE = ", ".join(
+    ["root:N{btn_close:B, title:T}", "archivebtns:N{1..5:N{btn:B, sel:S, tip:S}}",
+     "1:SV{1..11:N{1..3:N{%s}, 4:N{picframe:N{img_animal:S, lbl:T}, locked:N{lblstate:T}}}}"
+     % ANIMAL_PANEL]
+    + [_archive_page(p, s) for p, s in sorted(ARCHIVE_PAGE_SLOTS.items())])
+
+
 def once(name, frames=30, cb=False):
     return Anim(name, frames, cb=cb)
 
@@ -121,6 +145,7 @@ SCENES = [
     merge("SignInDlg.csb",
           "title:T, bubble_pos:N, btn_close:B, scroll:SV{1..15:N{lbl0:T, btn:B{label:T}, "
           "img1..3:S}}"),
+    merge("ArchiveDlg.csb", ARCHIVE),
     merge("FeedingDlg.csb",
           "title:T, btn_close:B, animal_state:N{1..11:N{btn:B, state_tip:S, clock:S, "
           "img_done:S, img_animal:S, img_lock:S}}, fruit:N{1..11:N{img_animal:S, label:T}}, "

@@ -17,6 +17,8 @@
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CageMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
+#include "merge/items/CollectMergeItems.h"
+#include "merge/items/Dandelion.h"
 #include "merge/items/GlassMergeItem.h"
 #include "merge/items/HouseMergeItem.h"
 #include "merge/items/ResourceMergeItem.h"
@@ -147,6 +149,7 @@ void MergeBoard::createBoard() {
   addItemsFromState();
   addBubblesFromState();
   addClouds();
+  addWitch();
   catchUp();
 
   validDropHighlight = Sprite::createWithFrameName("merge/images/atlas/merge_bg.png");
@@ -303,6 +306,11 @@ MergeItem* MergeBoard::spawnNewItem(const MergeKind& kind) {
         case MergeItemType::Animal: item = makeItem<AnimalMergeItem>(); break;
         case MergeItemType::Cage: item = makeItem<CageMergeItem>(); break;
         case MergeItemType::Unlock: item = makeItem<UnlockMergeItem>(); break;
+        case MergeItemType::Food: item = makeItem<FoodMergeItem>(); break;
+        case MergeItemType::Diamond: item = makeItem<DiamondMergeItem>(); break;
+        case MergeItemType::Gold: item = makeItem<GoldMergeItem>(); break;
+        case MergeItemType::Magicball: item = makeItem<MagicballMergeItem>(); break;
+        case MergeItemType::Wand: item = makeItem<WandMergeItem>(); break;
         default: item = makeItem<MergeItem>(); break;
       }
     }
@@ -388,6 +396,27 @@ void MergeBoard::update(float dt) {
   }
   // At most one write a frame.
   if (changed) saveState(false);
+
+  // Those that drifted off the island go; from a copy, as each leaves the list.
+  const float edge = getAreaSize().width;
+  for (const engine::RefPtr<Dandelion>& d : copyDandelions())
+    if (d->position().x >= edge) d->destroy();
+  if (state.region >= 4) {
+    dandelionTimer += dt;
+    if (dandelionTimer > 600) {
+      dandelionTimer = 0;
+      emitDandelions();
+    }
+  }
 }
 
-void MergeBoard::refresh(float t) { update(t); }
+std::vector<engine::RefPtr<Dandelion>> MergeBoard::copyDandelions() const {
+  std::vector<engine::RefPtr<Dandelion>> out;
+  for (Dandelion* d : dandelions) out.emplace_back(d);
+  return out;
+}
+
+void MergeBoard::refresh(float t) {
+  for (const engine::RefPtr<Dandelion>& d : copyDandelions()) d->onUpdate(t);
+  update(t);
+}

@@ -27,6 +27,11 @@ class Touch;
 }  // namespace engine
 class AnimalMergeItem;
 class BubbleMergeItem;
+class Dandelion;
+class Witch;
+enum class DailyAchievementId : int32_t;
+enum class TASK_ID : int32_t;
+struct MergeTask;
 class CastleMergeItem;
 class GlassMergeItem;
 class ItemUI;
@@ -118,6 +123,31 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   // the other bubbles. Without land near p it keeps its position.
   void locateBubble(BubbleMergeItem* bubble, engine::Vec2 p, float seconds);
   void notifyBubbleDestroy(BubbleMergeItem* bubble);
+
+  // ---- regions, the witch and dandelions ----
+  // Lifts the fog of the region; with moveWitch the witch flies on to the region after it.
+  void unlockRegion(int region, bool moveWitch);
+  void unlockNextRegion();
+  // Flies the witch to the region's centre (off the right edge when it has no land).
+  void moveWitch(int region);
+  // Whether the witch's destination lies on the island.
+  bool hasWitch() const;
+  void emitDandelions();
+  // A normal dandelion's tree, on the nearest free cell or in a bubble.
+  void processDandelion(Dandelion* dandelion);
+  void notifyDandelionDestroy(Dandelion* dandelion);
+
+  // ---- order and achievement search ----
+  void findTask(const MergeTask& order);
+  void findTask(TASK_ID id);
+  void findTask(DailyAchievementId id);
+
+  // ---- tutorial ----
+  // The board's side of the current tutorial step.
+  void processTutorial();
+  void showTutorialHand(const pro::IntVec2& from, const pro::IntVec2& to, bool remember);
+  void showTutorialArrow(const pro::IntVec2& cell);
+  void clearTutorial();
 
   // ---- events, picks, panels and effects ----
   // A freed animal: it becomes its chain's animal and the current one for tree gifts; its
@@ -218,9 +248,12 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   pro::List<MergeItem*> candidateItems;
   pro::List<MergeCell*> mergeCells;
   pro::List<BubbleMergeItem*> bubbles;
+  pro::List<Dandelion*> dandelions;
+  Witch* witch = nullptr;
   ItemUI* currentItemUI = nullptr;
-  // The board tutorial's arrow: created by the tutorial, null before.
+  // The board tutorial's arrow and hand: created by the tutorial, null before.
   engine::Node* tutorialArrow = nullptr;
+  engine::Sprite* tutorialHand = nullptr;
   // While the tutorial runs only the tutorial item (any item when null) on a tutorial cell
   // may be picked, and drops land only on tutorial cells.
   MergeItem* tutorialItem = nullptr;
@@ -230,6 +263,18 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   void addItemsFromState();
   void placeNewItem(MergeItem* item, int row, int col);
   void addClouds();
+  void addWitch();
+  // Held, so a dandelion leaving the list mid-walk stays valid.
+  std::vector<engine::RefPtr<Dandelion>> copyDandelions() const;
+  // The end of the witch's flight to the region.
+  void witchArrived(int region);
+  // Items on unlocked land whose kind (type, chain, level) matches, in scan order.
+  void collectKind(const MergeKind& kind, pro::List<MergeItem*>& out) const;
+  // Focuses on a random one of the items; false when there are none.
+  bool focusOnOne(const pro::List<MergeItem*>& found);
+  // Appends every region-1 item's cell of the same type, chain and level on unlocked land.
+  void addTutorialCellsLike(const MergeItem* item);
+  engine::Vec2 getArrowPoint(const pro::IntVec2& cell) const;
   void catchUp();
   void addBubblesFromState();
   bool inTutorial() const;

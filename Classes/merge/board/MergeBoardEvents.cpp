@@ -296,9 +296,7 @@ void MergeBoard::showArrow(const pro::IntVec2& cell, float seconds) {
   if (!topLayer || !isMergeCellInside(cell.x, cell.y)) return;
   engine::Node* arrow = pro::Util::loadCsb("merge/effects/arrow.csb", "", true);
   if (!arrow) return;
-  const MergeItem* item = getItem(cell.x, cell.y);
-  const Vec2 at = getCellPos(cell.x, cell.y);
-  arrow->setPosition(at.x, at.y + (item ? getArrowRaise(item->kind.type) : 0));
+  arrow->setPosition(getArrowPoint(cell));
   arrow->setScale(0.67f);
   topLayer->addChild(arrow, 1);
   arrow->runAction(engine::Sequence::create(engine::Delay::create(seconds),

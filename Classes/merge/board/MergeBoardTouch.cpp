@@ -14,6 +14,8 @@
 #include "merge/board/MergeBoard.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
+#include "merge/items/Dandelion.h"
+#include "merge/items/Witch.h"
 #include "merge/items/HouseMergeItem.h"
 #include "merge/items/ItemUI.h"
 #include "merge/scene/MergeGameScene.h"
@@ -106,9 +108,12 @@ MergeCell* MergeBoard::getSelectedCell(Touch* touch) const {
 MergeComponent* MergeBoard::getSelectedItem(Touch* touch, bool excludeDragged,
                                             bool includeComponents) const {
   if (includeComponents) {
-    // Dandelions and the witch come with their own work; bubbles float over everything.
+    // Dandelions drift over everything, then the bubbles, then the witch.
+    for (Dandelion* d : dandelions)
+      if (d->checkHit(touch)) return d;
     for (BubbleMergeItem* b : bubbles)
       if (b->checkHit(touch)) return b;
+    if (witch && witch->checkHit(touch)) return witch;
   }
   pro::List<pro::IntVec2> positions;
   getSelectedPositions(touch, positions);
@@ -235,6 +240,10 @@ void MergeBoard::onTouchesBegan(const std::vector<Touch*>& touches, engine::Even
           if (fedCastle) fedCastle->showEatingState(true);
         }
       }
+    } else if (auto* d = dynamic_cast<Dandelion*>(touchTarget)) {
+      // Held, it stops; let go after a drag, it drifts on from there.
+      d->stopMoving();
+      grabOffset = touchStart - d->position();
     } else if (cell && cell->fogged && cell->region >= 90) {
       touchedIslandRegion = cell->region;
     }
@@ -349,7 +358,8 @@ void MergeBoard::onTouchesEnded(const std::vector<Touch*>& touches, engine::Even
     if (target && target->onClick()) saveState(false);
     return;
   }
-  if (!draggedItem) {  // a dandelion: it flies on with its own work
+  if (!draggedItem) {  // a dandelion: it drifts on from where it was let go
+    if (auto* d = dynamic_cast<Dandelion*>(touchTarget)) d->startMoving();
     clearTouchFields();
     return;
   }
@@ -453,5 +463,6 @@ void MergeBoard::onTouchesCancelled(const std::vector<Touch*>& touches, engine::
     returnToPlace();
     return;
   }
+  if (auto* d = dynamic_cast<Dandelion*>(touchTarget)) d->startMoving();
   clearTouchFields();
 }

@@ -37,6 +37,16 @@ engine::Node* MergeCell::findNode(const char* name) const {
   return nullptr;
 }
 
+engine::Node* MergeCell::takeNode(const char* name) {
+  for (int i = 0; i < nodes.count; ++i)
+    if (nodes[i] && nodes[i]->name() == name) {
+      engine::Node* n = nodes[i];
+      nodes.removeAt(i);
+      return n;
+    }
+  return nullptr;
+}
+
 void MergeCell::activate() {
   if (activated) return;
   activated = true;

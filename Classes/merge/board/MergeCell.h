@@ -28,6 +28,8 @@ class MergeCell {
   // Switches the node's cascading opacity on and keeps it in the cell's list (not owned).
   void addNode(engine::Node* node);
   engine::Node* findNode(const char* name) const;
+  // Out of the list; the node stays on its layer for the caller to remove.
+  engine::Node* takeNode(const char* name);
   MergeCellInfo getInfo() const { return {land, region, cloudStyle, activated, pictureId}; }
   void activate();
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Files.h"
 #include "engine/scene/Node.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/items/Witch.h"
 #include "merge/board/MergeGrid.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/CastleMergeItem.h"
@@ -195,7 +196,10 @@ void MergeGameState::refresh() {
     for (const MergeKind& k : b->contents) record->contents.add(k);
     bubbles.add(record);
   }
-  // The witch is not on the board yet: its record stays as it was read.
+  if (const Witch* w = board->witch) {
+    wtlevel = w->level;
+    wtlife = w->life;
+  }
   lasttime = engine::unixTime();
 }
 

@@ -51,6 +51,6 @@ void CelebrationDialog::showRows(int panel, bool hideOthers) {
 
 void CelebrationDialog::onContinue() {
   close();
-  for (int i = 0; i < _rowCount; ++i) flyBonus(_rows[i].type, _rows[i].amount, _rows[i].from);
+  for (int i = 0; i < _rowCount; ++i) payRow(_rows[i]);
   onPaid();
 }

@@ -27,6 +27,8 @@ class CelebrationDialog : public MergeDialog {
   // Fills panel "rewards_<panel>" with the rows; with hideOthers the other panels of 1..3
   // are hidden (and none shows when panel is 0).
   void showRows(int panel, bool hideOthers);
+  // One row's pay; by default it flies over the scene's upper layer.
+  virtual void payRow(const BonusRow& row) { flyBonus(row.type, row.amount, row.from); }
   // After the rows are paid and the close has begun.
   virtual void onPaid() {}
 

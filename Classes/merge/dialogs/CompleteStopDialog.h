@@ -1,20 +1,43 @@
 #pragma once
 // Finish now or stop a running countdown (a house build, a resource step, a tree's
-// clearing): the video and pay buttons finish through the panel, the stop button stops.
+// clearing): diamonds, a video (its code by the item's type; either code's reward finishes
+// the open dialog's countdown), free once half a minute or less is left, or stop the work.
+// Every outcome closes the dialog first and then tells the panel, while it is still there.
 #include "merge/dialogs/CompleteDialog.h"
 
 class ItemCollectingUI;
 
 class CompleteStopDialog : public CompleteDialog {
  public:
-  explicit CompleteStopDialog(ItemCollectingUI* ui) : _ui(ui) {}
+  static CompleteStopDialog* create();
+  static CompleteStopDialog* show(MergeGameScene* scene, ItemCollectingUI* ui);
+
+  virtual bool initWithDialog(ItemCollectingUI* ui, MergeGameScene* scene);
+  // At price 0 the video button gives way to the free one; the diamond button stays.
+  void setTime(int seconds) override;
   void notifyUIClose() override;
   ItemCollectingUI* getUI() const { return _ui; }
-  // A watched video and the stop button: the dialog's side closes (runBeforeClose), then
-  // the panel is told. The diamond payment comes with the dialog's window.
-  void finishForVideo();
-  void stop();
+
+  // Diamonds (or free at 0) unless byVideo.
+  void onComplete(bool byVideo);
+  void onStop();
+  // The video was watched.
+  void complete();
+  // The video button's action.
+  void requestFinishVideo();
+
+  static CompleteStopDialog* _instance;
+
+ protected:
+  void onVideoRewarded(int code) override;
 
  private:
-  ItemCollectingUI* _ui;
+  friend class MergeDialog;
+  CompleteStopDialog() = default;
+
+  ItemCollectingUI* _ui = nullptr;
+  engine::ui::Widget* _stop = nullptr;
+  engine::ui::Widget* _diamond = nullptr;
+  engine::ui::Widget* _video = nullptr;
+  engine::ui::Widget* _free = nullptr;
 };

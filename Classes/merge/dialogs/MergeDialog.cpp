@@ -1,5 +1,7 @@
 #include "merge/dialogs/MergeDialog.h"
 
+#include <algorithm>
+
 #include "app/MergeGameData.h"
 #include "bridge/NuboBridge.h"
 #include "bridge/RewardSeam.h"
@@ -11,6 +13,7 @@
 #include "framework/Util.h"
 #include "merge/board/MergeBoard.h"
 #include "merge/dialogs/MergeDialogHost.h"
+#include "merge/dialogs/RewardTables.h"
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -21,7 +24,7 @@ MergeDialogHost* MergeDialogHost::of(MergeGameScene* scene) {
 }
 
 MergeDialog::~MergeDialog() {
-  if (videoCode_) RewardSeam::clear(videoCode_, this);
+  for (int code : videoCodes_) RewardSeam::clear(code, this);
   if (dropInstance_) dropInstance_();
   if (pro::Localization* loc = pro::Localization::peekInstance()) loc->unregisterLocalized(this);
 }
@@ -132,9 +135,17 @@ void MergeDialog::flyBonus(MergeBonusType type, int amount, const Node* from) {
   }
 }
 
+void MergeDialog::payReward(const RewardPayout& pay, const Node* from) {
+  if (pay.currency) {
+    flyBonus(pay.bonus, pay.amount, from);
+  } else if (BubbleMergeItem* bubble = prepareBubble()) {
+    bubble->addContent(pay.item);
+  }
+}
+
 void MergeDialog::receiveVideo(int code) {
-  if (videoCode_) RewardSeam::clear(videoCode_, this);
-  videoCode_ = code;
+  if (std::find(videoCodes_.begin(), videoCodes_.end(), code) == videoCodes_.end())
+    videoCodes_.push_back(code);
   RewardSeam::set(code, this, [this](int c) {
     // Watched while the dialog was closing: its result is settled, nothing is paid.
     if (!isClosing()) onVideoRewarded(c);

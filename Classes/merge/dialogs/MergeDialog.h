@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "framework/Localization.h"
@@ -16,6 +17,7 @@
 class BubbleMergeItem;
 class MergeBoard;
 class MergeGameScene;
+struct RewardPayout;
 
 class MergeDialog : public pro::Popup, public pro::ILocalized {
  public:
@@ -80,8 +82,10 @@ class MergeDialog : public pro::Popup, public pro::ILocalized {
   // The amount flies from the widget to its counter over the scene's upper layer; without a
   // scene it is added at once.
   void flyBonus(MergeBonusType type, int amount, const engine::Node* from);
-  // Registers the dialog as the receiver of code's video reward until it closes; rewards
-  // arriving once it has begun to close are dropped.
+  // A reward table's row: currency flies from the widget, an item goes into the bubble.
+  void payReward(const RewardPayout& pay, const engine::Node* from);
+  // Registers the dialog as the receiver of code's video reward until it closes (one dialog
+  // may take several codes); rewards arriving once it has begun to close are dropped.
   void receiveVideo(int code);
   // The reward of a watched video of a code given to receiveVideo.
   virtual void onVideoRewarded(int code) {}
@@ -107,7 +111,7 @@ class MergeDialog : public pro::Popup, public pro::ILocalized {
   MergeBoard* board() const;
   void handBubbleToBoard();
 
-  int videoCode_ = 0;
+  std::vector<int> videoCodes_;
   std::function<void()> dropInstance_;
 };
 

@@ -7,6 +7,9 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "framework/Localization.h"
+#include "merge/dialogs/DailyAchieveDialog.h"
+#include "merge/dialogs/RewardDialog.h"
+#include "merge/dialogs/ArchiveDialog.h"
 #include "merge/scene/MergeGameScene.h"
 #include "merge/scene/ShopButtonItem.h"
 
@@ -28,13 +31,23 @@ bool BottomBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
     _buttons[i] = childOf(bar, kButtonNodes[i]);
     setShown(childOf(_buttons[i], "tip"), false);
   }
-  onClick(childOf(_buttons[Daily], "btn"),
-          [] { engine::log::info("merge scene: daily achievements dialog"); });
-  onClick(childOf(_buttons[Reward], "btn"),
-          [] { engine::log::info("merge scene: reward tasks dialog"); });
+  onClick(childOf(_buttons[Daily], "btn"), [scene] {
+    DailyAchieveDialog* dialog = DailyAchieveDialog::create();
+    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
+  });
+  onClick(childOf(_buttons[Reward], "btn"), [scene] {
+    RewardDialog* dialog = RewardDialog::create();
+    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
+  });
   onClick(childOf(_buttons[Feeding], "btn"), [scene] { scene->showAnimalFeedDlg(1); });
-  onClick(childOf(_buttons[Archive], "btn"), [this] {
-    engine::log::info("merge scene: collection book on tab %d", archiveTab());
+  onClick(childOf(_buttons[Archive], "btn"), [this, scene] {
+    ArchiveDialog* book = ArchiveDialog::create();
+    if (!book || !book->initWithDialog(static_cast<ARCHIVE_BUTTON_ITEM>(archiveTab()), scene))
+      return;
+    // Claims in the book change this bar's badge.
+    book->_closeListeners.clear();
+    book->addCloseListener([this](int) { refresh(); });
+    scene->showDialog(book);
   });
   onClick(childOf(_buttons[Shop], "btn"),
           [scene] { scene->showShopDlg(SHOP_BUTTON_ITEM::AUTO, false); });

@@ -18,6 +18,7 @@
 #include "framework/PopupFrame.h"
 #include "framework/ScaledLayer.h"
 #include "merge/board/MergeKind.h"
+#include "merge/dialogs/MergeDialogHost.h"
 #include "merge/scene/BottomBar.h"
 #include "merge/scene/SettingBar.h"
 #include "merge/scene/ShopButtonItem.h"
@@ -40,7 +41,10 @@ namespace pro {
 class Popup;
 }
 
-class MergeGameScene : public pro::ScaledLayer, public pro::ILocalized, public pro::PopupFrame {
+class MergeGameScene : public pro::ScaledLayer,
+                       public pro::ILocalized,
+                       public pro::PopupFrame,
+                       public MergeDialogHost {
  public:
   // A new engine scene whose child is a new merge-scene layer.
   static engine::Scene* createScene();
@@ -117,6 +121,9 @@ class MergeGameScene : public pro::ScaledLayer, public pro::ILocalized, public p
   virtual void showCastleUpgradeDlg(CastleMergeItem* castle);
   virtual void showCastleStarUpDlg(CastleMergeItem* castle, std::function<void(int)> onClose);
   virtual void showCastleCompletedDlg(CastleMergeItem* castle);
+  // Queued: the top bar's crown level-up and the task bar's finished order.
+  virtual void showLevelUpDlg();
+  virtual void showTaskCompletedDlg(int slot);
   virtual void showAnimalUnlockDlg(int chain);
   virtual void showAnimalCompletedDlg(int chain);
   virtual void showMagicIslandDlg(int region);
@@ -132,8 +139,8 @@ class MergeGameScene : public pro::ScaledLayer, public pro::ILocalized, public p
   void showWandToast();
   // The offer of a glass's item; onTaken runs once it is paid for.
   virtual ExtraOfferDialog* showExtraOfferDlg(GlassMergeItem* glass, std::function<void()> onTaken);
-  // The finish-now dialogs of a countdown panel; null until their windows exist, and the
-  // panels take null as no dialog.
+  // The finish-now dialogs of a countdown panel, shown at once; null when the scene file is
+  // broken, which the panels take as no dialog.
   virtual CompleteStopDialog* showCompleteStopDlg(ItemCollectingUI* ui);
   virtual CompleteNowDialog* showCompleteNowDlg(TreeCollectUI* ui);
 
@@ -157,15 +164,21 @@ class MergeGameScene : public pro::ScaledLayer, public pro::ILocalized, public p
   virtual engine::Vec2 getShopPosition() const;
   virtual engine::Vec2 getExperiencePosition() const;
 
+  // ---- the dialogs' host ----
+  // The scene's own queue, shown on the popup layer at z 102.
+  pro::PopupFrame* getDialogQueue() override;
+  void startActionNewTask(int slot) override;
+
   // The live merge-scene layer, null while none exists.
   static MergeGameScene* _instance;
-  // Until each dialog's class exists its opener only logs. When set, this makes a stand-in
-  // popup for the opener's dialog (named as logged), which the opener then presents: tests
-  // watch the presentation through it.
+  // Every opener logs its dialog. When set, this makes a stand-in popup for the opener's
+  // dialog (named as logged), which the opener then presents in its place: tests watch the
+  // presentation through it. The openers still without a dialog class only log.
   static std::function<pro::Popup*(const std::string& dialog)> _dialogMaker;
 
  protected:
-  // Logs the opening; the stand-in popup when a maker is set, else null.
+  // Logs the opening; the stand-in popup when a maker is set, else null (the opener then
+  // builds its own dialog, where it has one).
   pro::Popup* makeDialog(const char* dialog, int value);
   // At once over the scene at z 100, or on the popup queue; the listener, when set, added.
   void presentNow(pro::Popup* popup, std::function<void(int)> onClose);

@@ -13,8 +13,20 @@
 #include "framework/ProMath.h"
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
+#include "merge/dialogs/CompleteNowDialog.h"
+#include "merge/dialogs/CompleteStopDialog.h"
+#include "merge/dialogs/ExtraMagicDialog.h"
+#include "merge/dialogs/ShopDialog.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/dialogs/AnimalCompletedDialog.h"
+#include "merge/dialogs/AnimalUnlockDialog.h"
+#include "merge/dialogs/CastleDialogs.h"
+#include "merge/dialogs/DialogLeftDialog.h"
+#include "merge/dialogs/DialogRightDialog.h"
 #include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/dialogs/LevelUpDialog.h"
+#include "merge/dialogs/NewTaskAlarmDialog.h"
+#include "merge/dialogs/TaskCompletedDialog.h"
 #include "merge/items/CastleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
 #include "merge/scene/MergeGameScene.h"
@@ -165,7 +177,11 @@ void MergeGameScene::showDialog(pro::Popup* popup) {
 
 void MergeGameScene::showShopDlg(int tab, bool hint) {
   if (_data->crownLevel < kShopCrownLevel) return;  // the shop is shut until then
-  presentNow(makeDialog(hint ? "shop with hint, tab" : "shop tab", tab), nullptr);
+  if (pro::Popup* standIn = makeDialog(hint ? "shop with hint, tab" : "shop tab", tab)) {
+    presentNow(standIn, nullptr);
+    return;
+  }
+  ShopDialog::show(this, static_cast<SHOP_BUTTON_ITEM>(tab), hint);
 }
 
 void MergeGameScene::showExtraWandDlg(bool hint) {
@@ -175,48 +191,73 @@ void MergeGameScene::showExtraWandDlg(bool hint) {
     return;
   }
   pro::Popup* popup = makeDialog("extra wand", hint);
-  if (!popup) return;
+  if (!popup) {
+    ExtraMagicDialog* dialog = ExtraMagicDialog::create();
+    if (!dialog || !dialog->initWithDialog(this, hint)) return;
+    popup = dialog;
+  }
   popup->_beforeCloseCallback = [this] { _settingBar.refresh(); };
   presentNow(popup, nullptr);
 }
 
 void MergeGameScene::showAnimalFeedDlg(int animal) { presentNow(makeDialog("feeding", animal), nullptr); }
 void MergeGameScene::showCastleUnlockDlg(int chain) {
-  presentNow(makeDialog("castle unlock", chain), nullptr);
+  if (pro::Popup* p = makeDialog("castle unlock", chain)) return presentNow(p, nullptr);
+  CastleUnlockDialog::show(this, chain);
 }
 void MergeGameScene::showCastleUpgradeDlg(CastleMergeItem* castle) {
-  presentNow(makeDialog("castle upgrade", castle ? castle->kind.index : 0), nullptr);
+  if (pro::Popup* p = makeDialog("castle upgrade", castle ? castle->kind.index : 0))
+    return presentNow(p, nullptr);
+  CastleUpgradeDialog::show(this, castle);
 }
 void MergeGameScene::showCastleStarUpDlg(CastleMergeItem* castle, std::function<void(int)> onClose) {
-  pro::Popup* popup = makeDialog("castle star", castle ? castle->kind.index : 0);
-  if (!popup) return;
-  // The given listener is the dialog's only one; an empty one leaves none.
-  popup->_closeListeners.clear();
-  presentNow(popup, std::move(onClose));
+  if (pro::Popup* popup = makeDialog("castle star", castle ? castle->kind.index : 0)) {
+    // The given listener is the dialog's only one; an empty one leaves none.
+    popup->_closeListeners.clear();
+    return presentNow(popup, std::move(onClose));
+  }
+  CastleStarUpDialog::show(this, castle, std::move(onClose));
 }
 void MergeGameScene::showCastleCompletedDlg(CastleMergeItem* castle) {
-  presentNow(makeDialog("castle completed", castle ? castle->kind.index : 0), nullptr);
+  if (pro::Popup* p = makeDialog("castle completed", castle ? castle->kind.index : 0))
+    return presentNow(p, nullptr);
+  CastleCompletedDialog::show(this, castle);
+}
+void MergeGameScene::showLevelUpDlg() {
+  if (pro::Popup* p = makeDialog("level up", _data->crownLevel)) return presentQueued(p, nullptr);
+  LevelUpDialog::show(this);
+}
+void MergeGameScene::showTaskCompletedDlg(int slot) {
+  if (pro::Popup* p = makeDialog("order done", slot)) return presentQueued(p, nullptr);
+  TaskCompletedDialog::show(this, slot);
 }
 void MergeGameScene::showAnimalUnlockDlg(int chain) {
-  presentNow(makeDialog("animal unlock", chain), nullptr);
+  if (pro::Popup* p = makeDialog("animal unlock", chain)) return presentNow(p, nullptr);
+  AnimalUnlockDialog::show(this, chain);
 }
 void MergeGameScene::showAnimalCompletedDlg(int chain) {
-  presentQueued(makeDialog("animal completed", chain), nullptr);
+  if (pro::Popup* p = makeDialog("animal completed", chain)) return presentQueued(p, nullptr);
+  AnimalCompletedDialog::show(this, chain);
 }
 void MergeGameScene::showMagicIslandDlg(int region) {
   presentNow(makeDialog("magic island", region), nullptr);
 }
 void MergeGameScene::showNewTaskDlg(int slot, std::function<void(int)> onClose) {
-  presentQueued(makeDialog("new order", slot), std::move(onClose));
+  if (pro::Popup* p = makeDialog("new order", slot)) return presentQueued(p, std::move(onClose));
+  NewTaskAlarmDialog::show(this, slot, std::move(onClose));
 }
 void MergeGameScene::showNewRegionDialogs(int region, bool, int, bool, int) {
   makeDialog("new region", region);
 }
-void MergeGameScene::showDialogLeftDlg(int speaker, const char*, std::function<void(int)> onClose) {
-  presentNow(makeDialog("speech left", speaker), std::move(onClose));
+void MergeGameScene::showDialogLeftDlg(int speaker, const char* textKey,
+                                       std::function<void(int)> onClose) {
+  if (pro::Popup* p = makeDialog("speech left", speaker)) return presentNow(p, std::move(onClose));
+  DialogLeftDialog::show(this, speaker, textKey, std::move(onClose));
 }
-void MergeGameScene::showDialogRightDlg(int speaker, const char*, std::function<void(int)> onClose) {
-  presentNow(makeDialog("speech right", speaker), std::move(onClose));
+void MergeGameScene::showDialogRightDlg(int speaker, const char* textKey,
+                                        std::function<void(int)> onClose) {
+  if (pro::Popup* p = makeDialog("speech right", speaker)) return presentNow(p, std::move(onClose));
+  DialogRightDialog::show(this, speaker, textKey, std::move(onClose));
 }
 void MergeGameScene::showExtraRewardDlg() { presentNow(makeDialog("extra rewards", 0), nullptr); }
 
@@ -227,14 +268,18 @@ ExtraOfferDialog* MergeGameScene::showExtraOfferDlg(GlassMergeItem* glass,
   return ExtraOfferDialog::open(glass, std::move(onTaken));
 }
 
-CompleteStopDialog* MergeGameScene::showCompleteStopDlg(ItemCollectingUI*) {
-  makeDialog("complete stop", 0);
-  return nullptr;
+CompleteStopDialog* MergeGameScene::showCompleteStopDlg(ItemCollectingUI* ui) {
+  return CompleteStopDialog::show(this, ui);
 }
-CompleteNowDialog* MergeGameScene::showCompleteNowDlg(TreeCollectUI*) {
-  makeDialog("complete now", 0);
-  return nullptr;
+CompleteNowDialog* MergeGameScene::showCompleteNowDlg(TreeCollectUI* ui) {
+  return CompleteNowDialog::show(this, ui);
 }
+
+// ---- the dialogs' host ----
+
+pro::PopupFrame* MergeGameScene::getDialogQueue() { return this; }
+
+void MergeGameScene::startActionNewTask(int slot) { _taskBar.startActionNewTask(slot); }
 
 // ---- toasts ----
 
@@ -278,8 +323,9 @@ void MergeGameScene::showWandToast() {
 void MergeGameScene::showTutorial() {
   hideTutorialArrow();
   // The steps' speeches, pages and orders come with the tutorial script; the board's own
-  // side of a step with the board tutorial.
+  // side of a step ends every step.
   engine::log::info("merge scene: tutorial step %d", _data->tutorialStep);
+  if (_board) _board->processTutorial();
 }
 
 void MergeGameScene::showTutorial_Play() {

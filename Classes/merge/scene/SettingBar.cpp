@@ -5,6 +5,9 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widgets.h"
+#include "merge/dialogs/SettingDialog.h"
+#include "merge/dialogs/LotteryDialog.h"
+#include "merge/dialogs/SignInDialog.h"
 #include "merge/scene/MergeGameScene.h"
 
 namespace {
@@ -26,12 +29,15 @@ bool SettingBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   _lottery = childOf(bar, "btn_luckdraw");
   _lotteryTip = childOf(_lottery, "img_tip");
   engine::Node* settings = childOf(bar, "btn_setting");
-  onClickWithFeedback(settings, settings, [] { engine::log::info("merge scene: settings dialog"); });
+  onClickWithFeedback(settings, settings, [scene] {
+    SettingDialog* dialog = SettingDialog::create();
+    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
+  });
   auto wand = [scene] { scene->showExtraWandDlg(false); };
   onClickWithFeedback(_wandButton, _wandButton, wand);
   onClickWithFeedback(_wandAdd, _wandButton, wand);
-  onClickWithFeedback(_signIn, _signIn, [] { engine::log::info("merge scene: sign-in dialog"); });
-  onClickWithFeedback(_lottery, _lottery, [] { engine::log::info("merge scene: lottery dialog"); });
+  onClickWithFeedback(_signIn, _signIn, [scene] { SignInDialog::show(scene); });
+  onClickWithFeedback(_lottery, _lottery, [scene] { LotteryDialog::show(scene); });
   showWands();
   _data->wandListener = [this] { showWands(); };
   refresh();

@@ -6,7 +6,6 @@
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Widgets.h"
-#include "framework/Popup.h"
 #include "framework/Util.h"
 #include "merge/scene/MergeGameScene.h"
 
@@ -31,9 +30,7 @@ bool TaskBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   tasks->progressListener = [this](int slot) { updateTaskNode(slot); };
   tasks->doneListener = [this](int slot) {
     setShown(slotNode(slot), false);
-    // The completion dialog comes with its own class; a plain popup holds its place in line.
-    engine::log::info("merge scene: order-done dialog for slot %d", slot);
-    _scene->registerPopupToShow(pro::Popup::create(), -1);
+    _scene->showTaskCompletedDlg(slot);
   };
   return true;
 }

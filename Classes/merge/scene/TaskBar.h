@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's order bar on the left: the three order slots with icon and progress, the order
 // list behind each, and the slot of a new order flying in from the screen centre. A finished
-// order hides its slot and queues its completion popup.
+// order hides its slot and queues its completion dialog.
 #include "app/TaskManager.h"
 #include "merge/scene/HudBar.h"
 

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "app/MergeGameData.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widgets.h"
-#include "framework/Popup.h"
 #include "framework/Util.h"
 #include "merge/scene/BottomBar.h"
 #include "merge/scene/MergeGameScene.h"
@@ -47,9 +45,7 @@ bool TopBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
     showCrown();
     _scene->getBottomBar().refresh();
     refresh();
-    // The level-up dialog comes with its own class; a plain popup holds its place in line.
-    engine::log::info("merge scene: level-up dialog for crown %d", _data->crownLevel);
-    _scene->registerPopupToShow(pro::Popup::create(), -1);
+    _scene->showLevelUpDlg();
   };
   _data->expListener = [this] { showExp(); };
   _data->energyListener = [this] { showPower(); };

@@ -24,6 +24,7 @@
 #include "framework/Util.h"
 #include "host/RecordingHost.h"
 #include "merge/board/MergeBoard.h"
+#include "merge/items/CastleMergeItem.h"
 #include "merge/dialogs/MergeDialogHost.h"
 #include "Static/Spine.h"
 #include "merge/scene/MergeGameScene.h"
@@ -39,7 +40,7 @@ inline std::ostream& operator<<(std::ostream& os, const Paid& p) {
   return os << "{" << static_cast<int>(p.type) << ", " << p.amount << "}";
 }
 
-struct RecordingScene : MergeGameScene, MergeDialogHost {
+struct RecordingScene : MergeGameScene {
   // The queue's popups go on their own layer over the dialogs shown at once.
   bool init() override {
     if (!MergeGameScene::init()) return false;
@@ -140,6 +141,16 @@ class DialogTest : public ::testing::Test {
     return false;
   }
   int bubblesOnBoard() const { return scene->getBoard() ? scene->getBoard()->bubbles.count : -1; }
+  // The packaged island's castle of the chain, grey or not, wherever it stands.
+  CastleMergeItem* castleOf(int chain) const {
+    MergeBoard* b = scene->getBoard();
+    for (int r = 0; b && r < gMergeRowCount; ++r)
+      for (int c = 0; c < gMergeColCount; ++c) {
+        auto* m = dynamic_cast<CastleMergeItem*>(b->getItem(r, c));
+        if (m && m->isMaster() && m->kind.index == chain) return m;
+      }
+    return nullptr;
+  }
 
   engine::Harness h;
   RecordingHost host;

@@ -1,5 +1,5 @@
-// The animal-freed dialog and a speech popup drawn offscreen over the island from the built
-// content. Skipped where the content build step or offscreen GL is missing; the pictures
+// The animal-freed dialog, a speech popup and the castle's upgrade and star-up panels drawn
+// offscreen over the island from the built content. Skipped where the content build step or offscreen GL is missing; the pictures
 // are kept in <build>/content-shots/ for a look.
 #include <sys/stat.h>
 
@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/testing/BuildPaths.h"
 #include "merge/dialogs/AnimalCompletedDialog.h"
+#include "merge/dialogs/CastleDialogs.h"
 #include "merge/dialogs/DialogLeftDialog.h"
 
 using namespace dialogtest;
@@ -77,4 +78,30 @@ TEST_F(DialogShot, ASpeechAlongTheFootOfTheScreen) {
   if (img.empty()) return;
   EXPECT_GT(brightness(img, 1100, 60), 500) << "the speech box, slid in all the way";
   EXPECT_GT(brightness(img, 40, 700), 300) << "no dimming over the island";
+}
+
+TEST_F(DialogShot, TheCastleUpgradePanel) {
+  CastleMergeItem* castle = castleOf(1);
+  ASSERT_NE(castle, nullptr);
+  castle->setScore(87);  // one star and 37 of 150 towards the second
+  castle->kind.timer = castle->getCastleStepParam().outputTime - 61;
+  ASSERT_NE(CastleUpgradeDialog::show(scene, castle), nullptr);
+  h.advance(1);
+  engine::Image img = shoot("dialog_castle_upgrade.png");
+  if (img.empty()) return;
+  EXPECT_GT(brightness(img, 150, 360), 500) << "the light panel";
+  EXPECT_LT(brightness(img, 20, 15), 250) << "the island dimmed under the mask";
+  EXPECT_LT(brightness(img, 960, 185), 500) << "the green diamond button";
+}
+
+TEST_F(DialogShot, TheStarUpPanelsSideBySide) {
+  CastleMergeItem* castle = castleOf(1);
+  ASSERT_NE(castle, nullptr);
+  castle->setScore(50);
+  ASSERT_NE(CastleStarUpDialog::show(scene, castle, nullptr), nullptr);
+  h.advance(1);
+  engine::Image img = shoot("dialog_castle_star_up.png");
+  if (img.empty()) return;
+  EXPECT_GT(brightness(img, 640, 300), 500) << "the light panel between the two";
+  EXPECT_LT(brightness(img, 560, 85), 500) << "the green continue button";
 }

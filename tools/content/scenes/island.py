@@ -50,3 +50,36 @@ OVERRIDES["merge/effects/updateResource.csb"] = {
     "fx_target": "_ring",
     "tracks": {"start": _start, "loop": _loop},
 }
+
+# The witch's bar rides above her hat: the level in a badge at its left, her life written on
+# the bar; the tip is a speech bubble over them. Drawn at 1.0 on the marker layer.
+_BAR_Y = 150
+OVERRIDES["merge/items/witch_ui.csb"] = {"nodes": {
+    "frame": {"image": "images/plist/UI/auto_box.png", "position": [12, _BAR_Y], "scale": [1.25, 0.5],
+              "color": "#4a148c"},
+    "bar": {"position": [12, _BAR_Y], "scale": [0.46, 0.44], "percent": 100},
+    "level": {"position": [-106, _BAR_Y], "fontSize": 26, "color": "#4a148c"},
+    "progress": {"position": [12, _BAR_Y], "fontSize": 15, "color": "#3b1a00"},
+    "tip": {"position": [0, 235], "children": [
+        {"type": "Sprite", "name": "_bubble", "image": UI + "Anim_qipao_1.png", "scale": [3.6, 1.1]},
+        {"type": "Text", "name": "label", "text": "", "font": "merge/fonts/Poetsen One.ttf",
+         "fontSize": 16, "color": "#3b2a1a", "hAlign": "center", "vAlign": "center"}]},
+}}
+
+# A dandelion: a thin stalk under a round puff of seeds; the special one's puff is gold with
+# a star in it.
+def _dandelion(puff, seeds, extra=()):
+    stalk = dict(type="Sprite", name="_stalk", image="images/plist/UI/auto_box.png", position=[0, -45],
+                 scale=[0.04, 1.4], color="#7cb342")
+    ball = dict(type="Sprite", name="_puff", image=SPARK, position=[0, 10], scale=2.6, color=puff)
+    out = [stalk, ball]
+    for i, (x, y) in enumerate(((-34, 22), (30, 34), (-10, 44), (38, 0), (-36, -8), (8, -22))):
+        out.append(dict(type="Sprite", name="_seed%d" % i, image=SPARK, position=[x, y], scale=0.9,
+                        color=seeds))
+    return {"before": out + list(extra)}
+
+
+OVERRIDES["merge/items/dandelion.csb"] = _dandelion("#ffffff", "#e3f2fd")
+OVERRIDES["merge/items/dandelion2.csb"] = _dandelion(
+    "#ffe082", "#fff8e1", [dict(type="Sprite", name="_star", image=UI + "UI_icon_exp.png", position=[0, 10],
+                                scale=0.6)])

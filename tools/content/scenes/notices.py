@@ -1,7 +1,7 @@
 """Layout of the merge mode's notices and celebrations (order done, new order, level up,
-the cage's animal, the freed animal), the castle's star-up panel and the two speech
-popups. Celebrations share one plan: title, picture, "Reward:", a row of rewards and the
-wide continue button at the bottom of the panel."""
+the cage's animal, the freed animal, the castle built), the castle's star-up panel and the
+two speech popups. Celebrations share one plan: title, picture, "Reward:", a row of rewards
+and the wide continue button at the bottom of the panel."""
 
 W, H = 1280, 720
 CX = W / 2
@@ -100,14 +100,45 @@ OVERRIDES["merge/scene/AnimalUnlockDlg.csb"] = {"nodes": {
                   hAlign="center", vAlign="center")]}
 
 # Before and after a castle's new star, side by side, the continue button at the foot.
-OVERRIDES["merge/scene/StarUpDlg.csb"] = {"nodes": {
+# Each panel: the castle, its stars, its magic bonus and the output of a cycle.
+STAR = "merge/images/ui/UI_icon_exp.png"
+
+
+def _star_panel(x):
+    nodes = {"": {"position": [x, 150], "size": [540, 440]}, "/_label": {"text": ""},
+             "/target": _pic(270, 320, 1.1),
+             "/lbl_percent": dict(position=[270, 140], **_text(28, "#2f7a1f"))}
+    for i in (1, 2, 3):
+        nodes["/star%d" % i] = dict(_pic(270 + (i - 2) * 70, 195, 0.6), image=STAR)
+        nodes["/res%d" % i] = {"position": [45 + (i - 1) * 160, 0], "size": [130, 100]}
+        nodes["/res%d/_label" % i] = {"text": ""}
+        nodes["/res%d/img" % i] = _pic(65, 62, 0.7)
+        nodes["/res%d/lbl_cnt" % i] = dict(position=[65, 12], **_text(24))
+    nodes["/res1/img"]["image"] = "merge/images/ui/UI_icon_gold.png"
+    nodes["/res2/img"]["image"] = "merge/images/ui/UI_icon_Diamonds.png"
+    return nodes
+
+
+_starup = {
     "_panel": {"position": [CX, 360], "scale": [3.9, 3.4]},
     "title": dict(position=[CX, 640], **_text(44, "#8a3b12")),
-    "1": {"position": [50, 150], "scale": 0.86},
-    "2": {"position": [694, 150], "scale": 0.86},
     "btn_click": {"position": [CX, 85], "size": [420, 84], "children": None},
     "continue": dict(position=[CX, 85], z=1, **_text(30, "#ffffff")),
-}}
+}
+for _name, _x in (("1", 80), ("2", 660)):
+    for _k, _v in _star_panel(_x).items():
+        _starup[_name + _k] = _v
+OVERRIDES["merge/scene/StarUpDlg.csb"] = {"nodes": _starup, "after": [
+    dict(type="Text", name="_arrow", text=">", position=[CX, 470],
+         font="merge/fonts/Poetsen One.ttf", fontSize=64, color="#8a3b12",
+         hAlign="center", vAlign="center")]}
+
+# A castle just built: its picture and star reward, particles around the panel.
+OVERRIDES["merge/scene/CastleCompletedDlg.csb"] = dict(
+    _celebration([(3, 3)], picture="target"), fx_target="body")
+for _name, _pos in (("p2", [CX - 300, 520]), ("p3", [CX + 300, 520]), ("p4", [CX, 600])):
+    OVERRIDES["merge/scene/CastleCompletedDlg.csb"]["nodes"][_name] = {
+        "position": _pos, "children": None}
 
 
 def _speech(left):
