@@ -1,11 +1,11 @@
 #include "match/scene/BoosterBuyDialog.h"
 
 #include "app/GameData.h"
-#include "engine/base/Log.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
+#include "merge/dialogs/ShopDialog.h"
 
 namespace {
 
@@ -87,9 +87,10 @@ void BoosterBuyDialog::DoBuy() {
   GameData* data = GameData::getInstance();
   const int cost = kPieces * priceOf(_type);
   if (data->getDiamond() < cost) {
-    // The shop without a scene is not in the game yet; the label follows on its return.
-    engine::log::info("item store: shop on its diamond tab not available yet");
-    updateGold();
+    // The store stays open under the shop; its label follows on the shop's return.
+    if (ShopDialog* shop = ShopDialog::showWithoutScene(this, 1)) {
+      shop->addCloseListener([this](int) { updateGold(); });
+    }
     return;
   }
   data->plusDiamond(-cost);

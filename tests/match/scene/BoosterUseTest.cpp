@@ -4,6 +4,7 @@
 
 #include "engine/scene/ColorLayer.h"
 #include "engine/ui/Text.h"
+#include "framework/Localization.h"
 #include "match/board/Board.h"
 #include "match/board/Cell.h"
 #include "match/pieces/CandySprite.h"
@@ -13,6 +14,7 @@
 #include "match/scene/LevelSceneFixture.h"
 #include "match/scene/MatchGameLayer.h"
 #include "match/scene/StreakEndDialog.h"
+#include "merge/dialogs/ShopDialog.h"
 
 namespace levelscene {
 namespace {
@@ -59,6 +61,12 @@ class BoosterUse : public LevelSceneTest {
     return nullptr;
   }
   bool maskShown() const { return scene->_boosterMask->isVisible(); }
+  // The shop makes the language store, which this fixture otherwise runs without (keys
+  // then show as they stand).
+  void TearDown() override {
+    LevelSceneTest::TearDown();
+    pro::Localization::destroyInstance();
+  }
 
   GamePlayScene* scene = nullptr;
 };
@@ -133,7 +141,7 @@ TEST_F(BoosterBuy, ExactlyTheHammerPriceBuysThreeAndOneLessOpensTheShop) {
   struct Case {
     int diamonds, owned;
     bool bought;
-  } cases[] = {{750, 0, true}, {749, 0, false}, {900, 2, true}};
+  } cases[] = {{750, 0, true}, {900, 2, true}, {749, 0, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.diamonds);
     GameData* data = GameData::getInstance();
@@ -160,7 +168,19 @@ TEST_F(BoosterBuy, ExactlyTheHammerPriceBuysThreeAndOneLessOpensTheShop) {
     EXPECT_EQ(stock(BoosterType::Hammer), k.owned + (k.bought ? 3 : 0));
     EXPECT_EQ(findOf<BoosterBuyDialog>(scene) != nullptr, !k.bought);
     EXPECT_EQ(textOf(hammer._countLabel), std::to_string(k.owned + (k.bought ? 3 : 0)));
-    if (!k.bought) EXPECT_TRUE(h->log().contains("shop on its diamond tab"));
+    if (!k.bought) {
+      // The shop opens over the store on its diamond tab; closing it leaves the store and
+      // its count.
+      ShopDialog* shop = findOf<ShopDialog>(scene);
+      ASSERT_NE(shop, nullptr);
+      EXPECT_EQ(shop->getTab(), SHOP_BUTTON_ITEM::DIAMOND);
+      shop->close();
+      h->step(30);
+      EXPECT_EQ(findOf<ShopDialog>(scene), nullptr);
+      EXPECT_NE(findOf<BoosterBuyDialog>(scene), nullptr);
+      EXPECT_EQ(textOf(store->find("lbl_totalGold")), std::to_string(k.diamonds));
+      EXPECT_EQ(stock(BoosterType::Hammer), 0);
+    }
     engine::Director::instance().popAllScenes();
     h->step(2);
     scene = nullptr;
