@@ -302,7 +302,9 @@ TEST_F(ContentFiles, ParticlesLoadAndOneShotsEnd) {
     SCOPED_TRACE(file);
     RefPtr<ParticleSystem> ps(ParticleSystem::create(file));
     ASSERT_TRUE(ps);
-    if (p["finite"].GetBool()) EXPECT_GT(ps->duration(), 0);
+    if (p["finite"].GetBool()) {
+      EXPECT_GT(ps->duration(), 0);
+    }
     else EXPECT_LT(ps->duration(), 0);
   }
 }

@@ -399,7 +399,9 @@ TEST_F(LayerPieces, BlockersLoseLayersByTheirHits) {
       }
       h->advance(1.05);  // the particles go back to their pool
     }
-    if (*k.lastPicture) EXPECT_EQ(piece->_frameName, k.lastPicture);
+    if (*k.lastPicture) {
+      EXPECT_EQ(piece->_frameName, k.lastPicture);
+    }
   }
 }
 

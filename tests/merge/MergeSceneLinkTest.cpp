@@ -134,7 +134,9 @@ TEST_F(LinkTest, TheRatePromptByLevelAndByDays) {
     enter();
     EXPECT_EQ(ratePrompts(), c.shown ? 1 : 0) << row;
     EXPECT_EQ(game->getLastRateLevelId(), c.shown ? c.top : c.last) << row;
-    if (c.shown) EXPECT_EQ(game->getLastRateAbsDays(), 0) << row;
+    if (c.shown) {
+      EXPECT_EQ(game->getLastRateAbsDays(), 0) << row;
+    }
     EXPECT_FALSE(MatchLink::instance().takeSkipRatePrompt()) << row << ": the skip is taken once";
   }
 }

@@ -128,7 +128,9 @@ TEST_F(BoosterShot, AHammerBoughtAimedAndSmashedThenTheIdleHintPulses) {
   for (int f = 0; f < frames; ++f) {
     h->step();
     // At 3 s the layer pulses the hint and starts counting again.
-    if (f < frames - 7) ASSERT_GT(layer->_hintTimer, 0) << "the board stirred at frame " << f;
+    if (f < frames - 7) {
+      ASSERT_GT(layer->_hintTimer, 0) << "the board stirred at frame " << f;
+    }
   }
   EXPECT_EQ(board->_hintState, 1) << "the hint pulses after 3 s idle";
   ASSERT_FALSE(board->getHintList().empty());

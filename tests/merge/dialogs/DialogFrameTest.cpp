@@ -107,7 +107,9 @@ TEST_F(FrameTest, EveryLabelTakesTheLanguagesFontAndTextAndFollowsALiveSwitch) {
     }
     EXPECT_EQ(text(d, "lbl_title")->string(), loc->getString("Level up"));
     EXPECT_EQ(text(d, "lbl_click")->string(), loc->getString("Click to continue"));
-    if (i == 1) EXPECT_NE(text(d, "lbl_title")->string(), english);
+    if (i == 1) {
+      EXPECT_NE(text(d, "lbl_title")->string(), english);
+    }
   }
   EXPECT_EQ(text(d, "lbl_title")->string(), english);
 }
@@ -215,7 +217,9 @@ TEST_F(FrameTest, AFileOrAListedChildThatIsMissingKeepsTheDialogShut) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->initWithDialog(scene, c.file, c.child), c.opens);
     EXPECT_EQ(h.log().count("not opened"), c.opens ? 0 : 1);
-    if (c.logged) EXPECT_EQ(h.log().count(c.logged), 1);
+    if (c.logged) {
+      EXPECT_EQ(h.log().count(c.logged), 1);
+    }
   }
 }
 
