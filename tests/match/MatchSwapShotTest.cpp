@@ -99,7 +99,8 @@ TEST_F(MatchSwapShot, AFourMakesAStripedCandyThatClearsItsLine) {
 }
 
 TEST_F(MatchSwapShot, StripedOntoBombFiresThreeRowsAndThreeColumns) {
-  openBoard({});
+  // One move left in the corner, off every line, so the board does not shuffle.
+  openBoard({"", "", "", "", "", "", "", "", "........11.1"});
   board->convertCandy({4, 5}, CandyColor::Red, ConvertType::Horizontal, 0, false, false);
   board->convertCandy({5, 5}, CandyColor::Blue, ConvertType::Bomb, 0, false, false);
   settle();

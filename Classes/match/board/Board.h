@@ -157,13 +157,28 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   bool useBooster(int type, CandySprite* piece, CandySprite* second, Callback onDone) override;
   // The in-game booster that serves the target cells best (0 for none).
   int checkBoosterHint() override;
-  // Hints, shuffle and the target check: a move is always assumed left.
-  bool checkAndGetHints() override { return true; }
-  void showHints() override {}
-  void showGravityMap() override {}
-  void showReflect() override {}
-  void shakeCandies(bool, Callback) override {}
-  bool hasNoTarget() override { return false; }
+  // ---- hints, shuffle and the target check ----
+  // Every cell's right swap, down swap and tap (3k, 3k + 1, 3k + 2), ranked best first.
+  int getSwapPossibilities(int* scores, int* ranks);
+  // False only on a quiet board without a move; the hint list holds the best move's pieces.
+  bool checkAndGetHints() override;
+  // Pulses the hint pieces three times; nothing while a pulse shows.
+  void showHints() override;
+  void clearHints(bool emptyList);
+  // Arrows along the fall paths from every entry, for boards that do not fall straight down.
+  void showGravityMap() override;
+  void showGravityMap(Cell* cell, int step);
+  // Up to five plain candies shine.
+  void showReflect() override;
+  void showReflectCell(CandySprite* piece);
+  // The free plain candies and time bombs shrink, trade cells and grow back; with fewer
+  // than two the level is lost. The busy counter is up for the whole of it.
+  void shakeCandies(bool, Callback onDone) override;
+  void shakeCandiesFormer(Callback onDone);
+  void shakeCandiesLatter(Callback onDone);
+  // Whether every piece target the level has is settled on this board.
+  bool hasNoTarget() override;
+  const pro::List<CandyList*>& getHintList() const { return _hintList; }
 
   Level* _level = nullptr;
   MatchGameLayer* _layer = nullptr;
@@ -192,6 +207,11 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   // The match at pos queued as a player group (before the last queued one when asked).
   int queueMatchAt(pro::IntVec2 pos, bool queue, bool player, bool beforeLast);
   void clearHints();
+  // The pieces of the match centred at info's cell, in run order, null off the grid.
+  void addMatchPiecesAround(const int* info, pro::List<CandySprite*>& out) const;
+  // The shuffle's pieces, bottom row first.
+  int getShuffleCandidates(pro::List<CandySprite*>& pieces) const;
+  float shuffleRowDelay(int row) const;
   void drawMarkers(Cell* cell);
   void placePieces(int row, int column);
   void placeMultiCell(int row, int column, CandyKind kind);

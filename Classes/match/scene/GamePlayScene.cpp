@@ -27,12 +27,16 @@
 #include "framework/TouchTrail.h"
 #include "framework/Util.h"
 #include "match/board/Level.h"
+#include "match/pieces/CandySprite.h"
+#include "match/scene/BoosterBuyDialog.h"
+#include "match/scene/BoosterExplainDialog.h"
 #include "match/scene/GameLoseDialog.h"
 #include "match/scene/GamePauseDialog.h"
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/LevelTaskDialog.h"
 #include "match/scene/MatchGameLayer.h"
 #include "match/scene/OutOfMoveDialog.h"
+#include "match/scene/StreakEndDialog.h"
 #include "match/scene/TutorialDialog.h"
 #include "match/scene/TutorialManager.h"
 #include "merge/scene/MergeGameScene.h"
@@ -151,11 +155,7 @@ void GamePlayScene::createChilds() {
     BoosterItem* item = &_boosterItems[i];
     item->initWithType(type, node);
     item->_tapTest = [this](BoosterItem*) { return _playLayer && _playLayer->canUseBooster(0); };
-    item->_selectionRequest = [](BoosterItem* b, bool) {
-      // The booster use flow comes with its own screen states.
-      engine::log::info("level scene: booster %d use not available yet", static_cast<int>(b->_type));
-      return false;
-    };
+    item->_selectionRequest = [this](BoosterItem* b, bool selected) { return onBoosterRequest(b, selected); };
     data->boosterListeners[static_cast<int>(type)] = [item] { item->refresh(); };
   }
   _listenersSet = true;
@@ -242,7 +242,11 @@ void GamePlayScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
   // Once the level is over (the win's board fade, the closing curtain) a resume would only
   // run the end a second time.
   if (_leaving || GameState::_isEnded) return;
-  if (_activeBooster == 0) {
+  if (_boosterState == 1) {
+    onEndBoosterUse();
+    return;
+  }
+  if (_boosterState == 0) {
     if (GameState::_isPaused) {
       resumeGame();
     } else {
@@ -319,8 +323,89 @@ void GamePlayScene::showBoosterHint(int type) {
   }
 }
 
-void GamePlayScene::onSelectBoosterCandy(CandySprite*) {
-  engine::log::info("level scene: booster pick not available yet");
+// ---- the booster use ----
+
+bool GamePlayScene::onBoosterRequest(BoosterItem* item, bool selected) {
+  const int type = static_cast<int>(item->_type);
+  if (!selected) {
+    onEndBoosterUse();
+    return true;
+  }
+  if (_activeBooster != 0 && _activeBooster != type) onEndBoosterUse();
+  if (_boosterState != 0 || !_playLayer || !_playLayer->canUseBooster(type)) return false;
+  pro::SoundManager::playEffectSound(pro::SoundId::ClickButton);
+  if (GameData::getInstance()->boosterCounts[type] > 0) {
+    _activeBooster = type;
+    onStartBoosterUse();
+    return true;
+  }
+  BoosterBuyDialog* dialog = BoosterBuyDialog::create();
+  dialog->initWithType(item->_type);
+  showPopup(dialog, static_cast<int>(pro::SoundId::PopGetItem));
+  return false;
+}
+
+int GamePlayScene::boosterPhase() const {
+  return BoosterManager::getInstance()->getItemPhase(static_cast<BoosterType>(_activeBooster));
+}
+
+void GamePlayScene::onStartBoosterUse() {
+  if (_boosterMask) _boosterMask->setVisible(true);
+  BoosterExplainDialog* caption = BoosterExplainDialog::create();
+  caption->initWithType(static_cast<BoosterType>(_activeBooster));
+  caption->show(this, kPopupZ);
+  if (_playLayer) _playLayer->_boosterSelecting = true;
+  if (boosterPhase() != 0) {
+    _boosterState = 2;
+  } else {
+    _boosterState = 1;
+    useBooster();
+  }
+}
+
+void GamePlayScene::onSelectBoosterCandy(CandySprite* piece) {
+  if (_activeBooster == 0 || !piece) return;
+  const int phase = boosterPhase();
+  if (phase == 0) return;
+  if (_boosterState == 2) {
+    _pickedCandy1 = piece;
+    if (phase == 1) {
+      useBooster();
+    } else {
+      _boosterState = 3;
+    }
+  } else if (_boosterState == 3 && piece->isMovable()) {
+    _pickedCandy2 = piece;
+    if (phase == 2) useBooster();
+  }
+}
+
+void GamePlayScene::useBooster() {
+  if (_activeBooster == 0 || !_playLayer) return;
+  const int phase = boosterPhase();
+  CandySprite* first = phase >= 1 ? _pickedCandy1 : nullptr;
+  CandySprite* second = phase >= 2 ? _pickedCandy2 : nullptr;
+  const int type = _activeBooster;
+  // Spent only once the play layer has taken it: a refused use costs nothing and leaves the
+  // pick open.
+  if (!_playLayer->useBooster(type, first, second, [this] { onEndBoosterUse(); })) {
+    if (_boosterState == 3) _pickedCandy2 = nullptr;
+    else if (_boosterState == 2) _pickedCandy1 = nullptr;
+    return;
+  }
+  GameData::getInstance()->decBoosterCount(static_cast<BoosterType>(type));
+}
+
+void GamePlayScene::onEndBoosterUse() {
+  if (_boosterMask) _boosterMask->setVisible(false);
+  if (BoosterExplainDialog::_instance) BoosterExplainDialog::_instance->close();
+  if (_activeBooster != 0)
+    for (BoosterItem& item : _boosterItems)
+      if (static_cast<int>(item._type) == _activeBooster) item.setSelected(false);
+  _activeBooster = 0;
+  _boosterState = 0;
+  _pickedCandy1 = _pickedCandy2 = nullptr;
+  if (_playLayer) _playLayer->_boosterSelecting = false;
 }
 
 bool GamePlayScene::getTargetIcon(int index, engine::Vec2& worldPosition, engine::Size& size) const {
@@ -356,12 +441,27 @@ void GamePlayScene::showPauseDlg() {
   if (!dialog) return;
   dialog->addCloseListener([this](int result) {
     if (result == GamePauseDialog::kQuit) {
-      // The streak-end warning comes with its own dialog; until then a quit ends at once.
-      if (streakCase()) engine::log::info("level scene: streak-end warning not available yet");
-      endGame(false);
+      if (streakCase()) {
+        showStreakEndDlg([this] { showPauseDlg(); }, [this] { endGame(false); });
+      } else {
+        endGame(false);
+      }
       return;
     }
     resumeGame();
+  });
+  dialog->show(this, kPopupZ);
+}
+
+void GamePlayScene::showStreakEndDlg(std::function<void()> onReturn, std::function<void()> onEnd) {
+  StreakEndDialog* dialog = StreakEndDialog::create();
+  dialog->addCloseListener([this, onReturn, onEnd](int result) {
+    if (_leaving) return;
+    if (result == StreakEndDialog::kReturn) {
+      onReturn();
+    } else {
+      onEnd();
+    }
   });
   dialog->show(this, kPopupZ);
 }
@@ -389,8 +489,11 @@ void GamePlayScene::showOutOfMovesDlg() {
   }
   dialog->addCloseListener([this](int result) {
     if (result == OutOfMoveDialog::kContinue) return;
-    if (streakCase()) engine::log::info("level scene: streak-end warning not available yet");
-    giveUp();
+    if (streakCase()) {
+      showStreakEndDlg([this] { showOutOfMovesDlg(); }, [this] { giveUp(); });
+    } else {
+      giveUp();
+    }
   });
   dialog->setOnContinueListener([this](int moves) {
     if (_leaving) return;

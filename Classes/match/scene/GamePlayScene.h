@@ -71,9 +71,19 @@ class GamePlayScene : public pro::ScaledLayer, public IMatchScene {
   engine::Node* showEffect(const std::string& file, const char* name, bool loop,
                            std::function<void()> onEnd, int sound);
 
+  // ---- the booster use ----
+  // A booster button's selection request: whether the button may change its look.
+  bool onBoosterRequest(BoosterItem* item, bool selected);
+  void onStartBoosterUse();
+  void useBooster();
+  // The end of every use, and its cancel.
+  void onEndBoosterUse();
+
   void showPauseDlg();
   void showOutOfMovesDlg();
   void showRetryDlg();
+  // The weekend streak's warning before a quit: onReturn goes back, onEnd leaves.
+  void showStreakEndDlg(std::function<void()> onReturn, std::function<void()> onEnd);
   void showWinDlg();
   // The merge kinds a won level offers: every unlocked tree, castle and food chain at its
   // first level, gold, the magic ball when unlocked, topped up to seven by repeats.
@@ -110,6 +120,7 @@ class GamePlayScene : public pro::ScaledLayer, public IMatchScene {
   void createChilds();
   void giveUp();
   bool streakCase() const;
+  int boosterPhase() const;
 
   bool _entered = false;
   bool _leaving = false;

@@ -11,6 +11,7 @@
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
 #include "match/board/Level.h"
+#include "match/scene/BoosterBuyDialog.h"
 
 // ---- ItemButton ----
 
@@ -133,9 +134,10 @@ bool OpenLevelDialog::initWithLevel(Level* level) {
         _hands[j] = hand;
       }
     }
-    item._buyCallback = [type = item._type] {
-      // Buying a start item comes with the booster purchase dialog.
-      engine::log::info("level start: buying start item %d not available yet", static_cast<int>(type));
+    item._buyCallback = [this, type = item._type] {
+      BoosterBuyDialog* dialog = BoosterBuyDialog::create();
+      dialog->initWithType(type);
+      dialog->show(this, 1);
     };
     item._selectionCallback = [this, j](bool selected) {
       _level->_startItems[j] = selected;

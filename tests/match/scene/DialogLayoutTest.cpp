@@ -9,11 +9,14 @@
 #include "engine/sprites/FrameCache.h"
 #include "engine/testing/BuildPaths.h"
 #include "match/board/TutorialInfo.h"
+#include "match/scene/BoosterBuyDialog.h"
+#include "match/scene/BoosterExplainDialog.h"
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/LevelSceneFixture.h"
 #include "match/scene/LevelTaskDialog.h"
 #include "match/scene/OpenLevelDialog.h"
 #include "match/scene/OutOfMoveDialog.h"
+#include "match/scene/StreakEndDialog.h"
 #include "match/scene/TutorialDialog.h"
 
 namespace levelscene {
@@ -85,6 +88,17 @@ TEST_F(DialogLayoutTest, LevelStartGoalWinOutOfMovesAndTutorialBox) {
   TutorialInfo info;
   info.text = "Swap two candies to line up three of the same colour!";
   check(TutorialDialog::create(&info, nullptr, nullptr), "tutorial_box", {"label", "btn_skip"});
+}
+
+TEST_F(DialogLayoutTest, ItemStoreBoosterCaptionAndStreakEnd) {
+  BoosterBuyDialog* store = BoosterBuyDialog::create();
+  store->initWithType(BoosterType::RainbowBomb);
+  check(store, "item_store", {"Text_10", "btn_close", "pic_explain", "lbl_explain", "lbl_totalGold", "btn_buy"});
+  BoosterExplainDialog* caption = BoosterExplainDialog::create();
+  caption->initWithType(BoosterType::CrossBomb);
+  check(caption, "booster_caption", {"eSprite", "eLabel"});
+  check(StreakEndDialog::create(), "streak_end",
+        {"lbl_title", "btn_close", "Node_1", "lbl_text", "lbl_current", "lbl_streak", "btn_return"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "match/scene/GameLoseDialog.h"
 #include "match/scene/GameWinDialog2.h"
 #include "match/scene/LevelSceneFixture.h"
+#include "match/scene/BoosterBuyDialog.h"
 #include "match/scene/OpenLevelDialog.h"
 #include "match/scene/OutOfMoveDialog.h"
 #include "merge/scene/MergeGameScene.h"
@@ -71,7 +72,13 @@ TEST_F(LevelSceneTest, StartItemsSetTheLevelsFlags) {
   dialog->_items[2].onTap();
   EXPECT_FALSE(level->_startItems[2]);
   EXPECT_FALSE(dialog->_items[2].isSelected());
-  EXPECT_TRUE(h->log().contains("buying start item"));
+  // The item store opens over the dialog for that start item.
+  BoosterBuyDialog* store = nullptr;
+  for (engine::Node* child : dialog->children())
+    if (auto* d = dynamic_cast<BoosterBuyDialog*>(child)) store = d;
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->_type, BoosterManager::getInstance()->getStartItemType(2));
+  EXPECT_EQ(store->localZOrder(), 1);
 }
 
 class WinCardsTest : public LevelSceneTest {
