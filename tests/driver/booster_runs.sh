@@ -20,3 +20,4 @@ grep -q "sendLevelLog(II)V 37 0" booster.log || { echo "level 37 did not start";
 for f in level store bought aiming smashed idle19 idle21 idle29 hint; do
   [ -s $f.png ] || { echo "no $f.png"; exit 1; }
 done
+python3 "$here/check_booster.py"
