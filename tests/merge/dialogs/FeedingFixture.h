@@ -10,28 +10,32 @@
 
 namespace dialogtest {
 
+// Animal chain on the first free awake cell, hungry, registered as the board's animal of its
+// chain, with its feed option pinned.
+inline AnimalMergeItem* putAnimal(MergeBoard* b, int chain, int option = 0) {
+  for (int r = 0; b && r < gMergeRowCount; ++r)
+    for (int c = 0; c < gMergeColCount; ++c) {
+      const MergeCell* cell = b->getCell(r, c);
+      if (!cell || !cell->land || !cell->activated || cell->fogged || b->getItem(r, c)) continue;
+      auto* a = dynamic_cast<AnimalMergeItem*>(
+          b->addNewItem(r, c, MergeKind(MergeItemType::Animal, chain, 0)));
+      if (!a) return nullptr;
+      a->feedChoice = option;
+      a->kind.timer = AnimalMergeItem::kRestTime;  // rested: hungry
+      b->activeAnimals[chain - 1] = a;
+      return a;
+    }
+  return nullptr;
+}
+
 class FeedingFixture : public DialogTest {
  protected:
   FeedingFixture() {
     if (MergeBoard* b = scene->getBoard())
       for (auto& a : b->activeAnimals) a = nullptr;  // only the animals a test puts
   }
-  // Animal chain on the first free awake cell, with its feed option pinned.
   AnimalMergeItem* put(int chain, int option = 0) {
-    MergeBoard* b = scene->getBoard();
-    for (int r = 0; b && r < gMergeRowCount; ++r)
-      for (int c = 0; c < gMergeColCount; ++c) {
-        const MergeCell* cell = b->getCell(r, c);
-        if (!cell || !cell->land || !cell->activated || cell->fogged || b->getItem(r, c)) continue;
-        auto* a = dynamic_cast<AnimalMergeItem*>(
-            b->addNewItem(r, c, MergeKind(MergeItemType::Animal, chain, 0)));
-        if (!a) return nullptr;
-        a->feedChoice = option;
-        a->kind.timer = AnimalMergeItem::kRestTime;  // rested: hungry
-        b->activeAnimals[chain - 1] = a;
-        return a;
-      }
-    return nullptr;
+    return putAnimal(scene->getBoard(), chain, option);
   }
   template <class T>
   T* openOf() const {

@@ -58,8 +58,8 @@ for d in range(1, 4):
     task[p] = _box(200, 470 - (d - 1) * 160, ROW_W, ROW_H)
     task.update(_blank(p))
     task[p + "/img_target"] = _pic(70, 70, 0.9)
-    task[p + "/lbl_title"] = _text(270, 95, 28, RED, size=[260, 40])
-    task[p + "/lbl_rate"] = _text(270, 45, 26)
+    task[p + "/lbl_title"] = _text(270, 100, 24, RED, size=[300, 36])
+    task[p + "/lbl_rate"] = _text(270, 40, 26)
     for j, x in ((1, 470), (2, 610)):
         task["%s/img%d" % (p, j)] = _pic(x, 70, 0.7)
         task["%s/lbl%d" % (p, j)] = _text(x + 62, 70, 28)
