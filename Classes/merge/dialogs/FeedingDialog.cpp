@@ -203,7 +203,11 @@ void FeedingDialog::onFeed() {
     if (!buy || !buy->initWithDialog(_scene, n, foods, missing)) return;
     const int index = _current;
     buy->_closeListeners.clear();
-    buy->addCloseListener([this, index](int) { onChangeAnimal(index); });
+    // The purchase may outlive this dialog (both close on a scene change).
+    engine::WeakPtr<FeedingDialog> self(this);
+    buy->addCloseListener([self, index](int) {
+      if (FeedingDialog* feeding = self.get()) feeding->onChangeAnimal(index);
+    });
     if (_scene) buy->show(_scene, localZOrder());
     return;
   }

@@ -209,7 +209,8 @@ TEST_F(FeedingTest, EnoughFoodIsTakenOnceWhenTheFlightEnds) {
   EXPECT_TRUE(a->feedingInProgress);
   EXPECT_EQ(root->children().size(), before + o.foodCount) << "one flying picture a food";
   EXPECT_FALSE(shown(d, "btn_feed"));
-  tap(d, "btn_feed");  // a second press during the flight
+  find(d, "btn_feed")->setVisible(true);  // pressed anyway: the animal's flag refuses it
+  tap(d, "btn_feed");
   h.advance(0.2);
   for (int k = 0; k < o.foodCount; ++k) EXPECT_EQ(stock(k), 2 * o.foods[k].count) << "still flying";
   EXPECT_EQ(a->kind.extra, 0);
