@@ -51,10 +51,9 @@ bool TopBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   _data->energyListener = [this] { showPower(); };
   _data->goldListener = [this] { showGold(); };
   _data->diamondListener = [this] { showDiamonds(); };
-  MergeGameScene* s = scene;
-  onClick(_powerPlus, [s] { s->showShopDlg(SHOP_BUTTON_ITEM::ENERGY, false); });
-  onClick(_goldPlus, [s] { s->showShopDlg(SHOP_BUTTON_ITEM::GOLD, false); });
-  onClick(_diamondPlus, [s] { s->showShopDlg(SHOP_BUTTON_ITEM::DIAMOND, false); });
+  onClickOpensShop(_powerPlus, scene, SHOP_BUTTON_ITEM::ENERGY);
+  onClickOpensShop(_goldPlus, scene, SHOP_BUTTON_ITEM::GOLD);
+  onClickOpensShop(_diamondPlus, scene, SHOP_BUTTON_ITEM::DIAMOND);
   setShown(_powerTip, false);
   setShown(_goldTip, false);
   setShown(_diamondTip, false);
@@ -73,12 +72,7 @@ void TopBar::detach() {
 }
 
 void TopBar::refresh() {
-  if (!_node) return;
-  if (_data->tutorialStep <= TutorialStep::CleanHelp) {
-    _node->setVisible(false);
-    return;
-  }
-  _node->setVisible(true);
+  if (!showPastTutorial()) return;
   setShown(_powerTip, false);
   if (_data->crownLevel < 4) return;  // the shop stays shut below crown 4
   setShown(_powerPlus, true);
