@@ -171,12 +171,7 @@ TEST_F(AnimalTest, TheFeedingStateSurvivesAReload) {
   for (int r = 10; r <= 16; ++r)
     for (int c = 10; c <= 16; ++c) map.land(r, c, 1);
   map.item(13, 13, animalKind(2));
-  board->gameScene = nullptr;
-  board.reset();
-  h.step();
-  board = engine::RefPtr<MergeBoard>(MergeBoard::create());
-  board->initWithInfo(*map.info, events.get());
-  h.show(board.get());
+  reload(map);
   ASSERT_NE(animal(), nullptr);
   EXPECT_EQ(animal()->kind.extra, 2);
   EXPECT_EQ(animal()->kind.timer, 100);

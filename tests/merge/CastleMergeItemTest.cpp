@@ -166,12 +166,7 @@ TEST_F(CastleTest, ScoreAndAFinishedCycleSurviveAReload) {
   for (int r = 10; r <= 16; ++r)
     for (int c = 10; c <= 16; ++c) map.land(r, c, 1);
   map.castle(11, 12, kChain);
-  board->gameScene = nullptr;
-  board.reset();
-  h.step();
-  board = engine::RefPtr<MergeBoard>(MergeBoard::create());
-  board->initWithInfo(*map.info, events.get());
-  h.show(board.get());
+  reload(map);
   ASSERT_NE(castle(), nullptr);
   EXPECT_TRUE(castle()->isActive());
   EXPECT_EQ(castle()->getScore(), 77);

@@ -64,10 +64,20 @@ class ItemEventTest : public TimedItemTest {
     else
       h.step();  // the old board goes (and saves) before the new one reads
     MergeGameData::getInstance();
+    showMap(map);
+    return board.get();
+  }
+  // The board dropped and the map read again over the state it saved, as a restart does.
+  void reload(const MapFixture& map) {
+    board->gameScene = nullptr;
+    board.reset();
+    h.step();
+    showMap(map);
+  }
+  void showMap(const MapFixture& map) {
     board = engine::RefPtr<MergeBoard>(MergeBoard::create());
     board->initWithInfo(*map.info, events.get());
     h.show(board.get());
-    return board.get();
   }
   ~ItemEventTest() override {
     if (board) board->gameScene = nullptr;

@@ -84,13 +84,13 @@ TEST_F(HudTest, EnergyRefillsAPointEveryTwoMinutesUpToEighty) {
   EXPECT_EQ(data->lastPowerBonusTime, 0);
   tickAfter(1);
   EXPECT_FALSE(energyTimeShown()) << "hidden on the tick after";
-  EXPECT_EQ(scene->getTopBar()._powerLabel->string(), "80/80");
+  EXPECT_EQ(scene->getTopBar()._power.label->string(), "80/80");
 
   // Energy above the cap from rewards is shown as it is and never lowered.
   data->setPowerCount(95);
   tickAfter(500);
   EXPECT_EQ(data->powerCount, 95);
-  EXPECT_EQ(scene->getTopBar()._powerLabel->string(), "95/80");
+  EXPECT_EQ(scene->getTopBar()._power.label->string(), "95/80");
 
   // A bonus time left running above the cap counts in full once energy falls below it.
   data->setLastPowerBonusTime(now() - 500);
@@ -128,7 +128,7 @@ TEST_F(HudTest, ASkippedExpirySecondStillEndsEachShopCountdownOnce) {
   EXPECT_EQ(energy, (std::vector<int>{1, 0}));
   EXPECT_EQ(data->lastShopEnergyFreeTime, 0);
   EXPECT_TRUE(HudBar::isShown(bottomChild(BottomBar::Shop, "tip"))) << "a free offer waits";
-  EXPECT_TRUE(HudBar::isShown(scene->getTopBar()._powerTip));
+  EXPECT_TRUE(HudBar::isShown(scene->getTopBar()._power.tip));
   // A later silver-box time counts down and ends again, once.
   data->setLastShopbuildingSilverBoxtime(now() + 1);
   tickAfter(1);
@@ -328,7 +328,7 @@ TEST_F(HudTest, GoldFliesTenIconsAndLandsWhole) {
   EXPECT_EQ(data->goldCount, gold);
   h->advance(1);
   EXPECT_EQ(data->goldCount, gold + 250);
-  EXPECT_EQ(scene->getTopBar()._goldLabel->string(), std::to_string(gold + 250));
+  EXPECT_EQ(scene->getTopBar()._gold.label->string(), std::to_string(gold + 250));
 
   scene->addGoldWithEffect(engine::Vec2(640, 360), 0, true);
   scene->addBonusWithEffect(static_cast<MergeBonusType>(4), 50, engine::Vec2(640, 360), true);

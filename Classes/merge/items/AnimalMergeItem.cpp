@@ -127,14 +127,7 @@ void AnimalMergeItem::showStatusTip(State state, bool show) {
     if (statusTip) statusTip->setVisible(false);
     return;
   }
-  if (!statusTip) {
-    statusTip = ItemStatusTipUI::create();
-    if (!statusTip) return;
-    if (board) statusTip->setScale(board->pictureScale.x, board->pictureScale.y);
-    addChild(statusTip, 2);
-  } else {
-    statusTip->setVisible(true);
-  }
+  if (!showTip(statusTip)) return;
   switch (state) {
     case State::Hungry:
       statusTip->setIcon(MergeKind(MergeItemType::Food, getStatusFoodType(), 0));

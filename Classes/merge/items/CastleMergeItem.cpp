@@ -153,14 +153,7 @@ void CastleMergeItem::showResultTip(bool show) {
     if (resultTip) resultTip->setVisible(false);
     return;
   }
-  if (!resultTip) {
-    resultTip = ItemResultTipUI::create();
-    if (!resultTip) return;
-    if (board) resultTip->setScale(board->pictureScale.x, board->pictureScale.y);
-    addChild(resultTip, 2);
-  } else {
-    resultTip->setVisible(true);
-  }
+  if (!showTip(resultTip)) return;
   resultTip->setIcon(MergeKind(MergeItemType::Tree, kind.index, 1));
   resultTip->clickCallback = [this] {
     engine::RefPtr<CastleMergeItem> keep(this);

@@ -113,18 +113,7 @@ void HouseMergeItem::onBuild(ItemUI* panel) {
 }
 
 void HouseMergeItem::showCollectingUI() {
-  if (!board) return;
-  if (!collectingUI) {
-    collectingUI = ItemCollectingUI::create();
-    if (!collectingUI) return;
-    collectingUI->initWithItem(this);
-    board->addItemUI(this, collectingUI, false);
-  } else {
-    board->placeItemUI(this, collectingUI);
-    collectingUI->setVisible(true);
-  }
-  collectingUI->showDiamond(false);
-  collectingUI->setTime(getBuildTime() - kind.timer + 1);
+  if (!showCountdown(collectingUI, getBuildTime() - kind.timer + 1)) return;
   collectingUI->finishCallback = [this](ItemCollectingUI::FinishReason reason) {
     collectingUI->setVisible(false);
     activate();
@@ -152,15 +141,9 @@ bool HouseMergeItem::onUpdate(float dt) {
   return true;
 }
 
-void HouseMergeItem::onStartMoving() {
-  if (collectingUI) collectingUI->hide();
-}
+void HouseMergeItem::onStartMoving() { hideWhileMoving(collectingUI); }
 
-void HouseMergeItem::onEndMoving() {
-  if (!collectingUI) return;
-  collectingUI->show();
-  if (board) board->placeItemUI(this, collectingUI);
-}
+void HouseMergeItem::onEndMoving() { showAfterMoving(collectingUI); }
 
 void HouseMergeItem::onBeforeDestroy() {
   MergeItem::onBeforeDestroy();

@@ -14,6 +14,7 @@
 #include "merge/items/BubbleMergeItem.h"
 #include "merge/items/GlassMergeItem.h"
 #include "merge/items/HouseMergeItem.h"
+#include "merge/items/ItemPanels.h"
 #include "merge/items/ItemUI.h"
 
 namespace {
@@ -211,4 +212,35 @@ int MergeItem::takeWholeSeconds(float dt) {
   timeFraction -= whole;
   kind.timer += whole;
   return whole;
+}
+
+bool MergeItem::showCountdown(ItemCollectingUI*& panel, int seconds) {
+  if (!board) return false;
+  if (!panel) {
+    panel = ItemCollectingUI::create();
+    if (!panel) return false;
+    panel->initWithItem(this);
+    board->addItemUI(this, panel, false);
+  } else {
+    board->placeItemUI(this, panel);
+    panel->setVisible(true);
+  }
+  panel->showDiamond(false);
+  panel->setTime(seconds);
+  return true;
+}
+
+void MergeItem::hideWhileMoving(ItemCollectingUI* panel) {
+  if (panel) panel->hide();
+}
+
+void MergeItem::showAfterMoving(ItemCollectingUI* panel) {
+  if (!panel) return;
+  panel->show();
+  if (board) board->placeItemUI(this, panel);
+}
+
+void MergeItem::addTip(engine::Node* tip) {
+  if (board) tip->setScale(board->pictureScale.x, board->pictureScale.y);
+  addChild(tip, 2);
 }

@@ -15,6 +15,7 @@
 namespace engine {
 class Timeline;
 }
+class ItemCollectingUI;
 class ItemUI;
 class MergeBoard;
 class MergeCell;
@@ -69,6 +70,26 @@ class MergeItem : public MergeComponent {
   // Whole seconds out of timeFraction into the timer; how many moved.
   int takeWholeSeconds(float dt);
 
+  // Shows the countdown panel of a timed job beside the item at seconds left, making it on
+  // first use; false without a board or a panel.
+  bool showCountdown(ItemCollectingUI*& panel, int seconds);
+  // A countdown panel hides while the item is dragged and comes back beside it after.
+  static void hideWhileMoving(ItemCollectingUI* panel);
+  void showAfterMoving(ItemCollectingUI* panel);
+
+  // Shows a tip over the item's picture, making it on first use; false when it cannot be made.
+  template <class Tip>
+  bool showTip(Tip*& tip) {
+    if (tip) {
+      tip->setVisible(true);
+      return true;
+    }
+    tip = Tip::create();
+    if (!tip) return false;
+    addTip(tip);
+    return true;
+  }
+
   MergeKind kind;
   engine::Node* image = nullptr;
   engine::RefPtr<engine::Timeline> timeline;
@@ -76,4 +97,8 @@ class MergeItem : public MergeComponent {
   int32_t row = -1;
   int32_t col = -1;
   float timeFraction = 0;
+
+ private:
+  // A new tip on the item, scaled like the board's pictures.
+  void addTip(engine::Node* tip);
 };

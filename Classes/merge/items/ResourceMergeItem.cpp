@@ -147,19 +147,9 @@ void ResourceMergeItem::showCollectingUI() {
     wandEffect->setVisible(true);
   }
   if (wandEffect) wandEffect->start();
-  if (!collectingUI) {
-    collectingUI = ItemCollectingUI::create();
-    if (!collectingUI) return;
-    collectingUI->initWithItem(this);
-    board->addItemUI(this, collectingUI, false);
-  } else {
-    board->placeItemUI(this, collectingUI);
-    collectingUI->setVisible(true);
-  }
   const int duration = getDuration();
+  if (!showCountdown(collectingUI, duration)) return;
   if (duration < kShortStep) collectingUI->setVisible(false);
-  collectingUI->showDiamond(false);
-  collectingUI->setTime(duration);
   collectingUI->finishCallback = [this](ItemCollectingUI::FinishReason reason) {
     collectingUI->setVisible(false);
     endEffect();
@@ -193,14 +183,7 @@ void ResourceMergeItem::showResultTip() {
   const ResourceStepParam* p = getStepParam();
   MergeKind icon = p && p->optionCount > 0 ? p->options[0].kind : MergeKind();
   if (icon.type == MergeItemType::House) icon.index = kind.index;
-  if (!resultTip) {
-    resultTip = ItemResultTipUI::create();
-    if (!resultTip) return;
-    if (board) resultTip->setScale(board->pictureScale.x, board->pictureScale.y);
-    addChild(resultTip, 2);
-  } else {
-    resultTip->setVisible(true);
-  }
+  if (!showTip(resultTip)) return;
   resultTip->setIcon(icon);
   resultTip->clickCallback = [this] {
     resultTip->setVisible(false);

@@ -187,14 +187,7 @@ void TreeMergeItem::showCollectUI(bool show) {
 
 void TreeMergeItem::showResultTip(bool fruit) {
   if (collectUI) collectUI->setVisible(false);
-  if (!resultTip) {
-    resultTip = ItemResultTipUI::create();
-    if (!resultTip) return;
-    if (board) resultTip->setScale(board->pictureScale.x, board->pictureScale.y);
-    addChild(resultTip, 2);
-  } else {
-    resultTip->setVisible(true);
-  }
+  if (!showTip(resultTip)) return;
   if (fruit) {
     resultTip->setIcon(MergeKind(MergeItemType::Food, kind.index, 0));
     resultTip->clickCallback = [this] {
@@ -229,18 +222,7 @@ void TreeMergeItem::onRemove(ItemUI* panel) {
 }
 
 void TreeMergeItem::showRemovingUI() {
-  if (!board) return;
-  if (!removingUI) {
-    removingUI = ItemCollectingUI::create();
-    if (!removingUI) return;
-    removingUI->initWithItem(this);
-    board->addItemUI(this, removingUI, false);
-  } else {
-    board->placeItemUI(this, removingUI);
-    removingUI->setVisible(true);
-  }
-  removingUI->showDiamond(false);
-  removingUI->setTime(getDeadParam().removeTime - kind.timer + 1);
+  if (!showCountdown(removingUI, getDeadParam().removeTime - kind.timer + 1)) return;
   removingUI->finishCallback = [this](ItemCollectingUI::FinishReason) {
     removingUI->setVisible(false);
     kind.extra = 1;
@@ -268,15 +250,9 @@ void TreeMergeItem::remove(bool save) {
   if (save) b->saveState(false);
 }
 
-void TreeMergeItem::onStartMoving() {
-  if (removingUI) removingUI->hide();
-}
+void TreeMergeItem::onStartMoving() { hideWhileMoving(removingUI); }
 
-void TreeMergeItem::onEndMoving() {
-  if (!removingUI) return;
-  removingUI->show();
-  if (board) board->placeItemUI(this, removingUI);
-}
+void TreeMergeItem::onEndMoving() { showAfterMoving(removingUI); }
 
 void TreeMergeItem::onBeforeDestroy() {
   MergeItem::onBeforeDestroy();

@@ -31,14 +31,8 @@ bool BottomBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
     _buttons[i] = childOf(bar, kButtonNodes[i]);
     setShown(childOf(_buttons[i], "tip"), false);
   }
-  onClick(childOf(_buttons[Daily], "btn"), [scene] {
-    DailyAchieveDialog* dialog = DailyAchieveDialog::create();
-    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
-  });
-  onClick(childOf(_buttons[Reward], "btn"), [scene] {
-    RewardDialog* dialog = RewardDialog::create();
-    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
-  });
+  onClick(childOf(_buttons[Daily], "btn"), [scene] { openDialog<DailyAchieveDialog>(scene); });
+  onClick(childOf(_buttons[Reward], "btn"), [scene] { openDialog<RewardDialog>(scene); });
   onClick(childOf(_buttons[Feeding], "btn"), [scene] { scene->showAnimalFeedDlg(1); });
   onClick(childOf(_buttons[Archive], "btn"), [this, scene] {
     ArchiveDialog* book = ArchiveDialog::create();
@@ -49,8 +43,7 @@ bool BottomBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
     book->addCloseListener([this](int) { refresh(); });
     scene->showDialog(book);
   });
-  onClick(childOf(_buttons[Shop], "btn"),
-          [scene] { scene->showShopDlg(SHOP_BUTTON_ITEM::AUTO, false); });
+  onClickOpensShop(childOf(_buttons[Shop], "btn"), scene, SHOP_BUTTON_ITEM::AUTO);
   refresh();
   return true;
 }
@@ -90,12 +83,7 @@ bool BottomBar::dailyBadge() {
 }
 
 void BottomBar::refresh() {
-  if (!_node) return;
-  if (_data->tutorialStep <= TutorialStep::CleanHelp) {
-    _node->setVisible(false);
-    return;
-  }
-  _node->setVisible(_data->crownLevel >= gBottomBarCrownLevel);
+  if (!showPastTutorial(_data->crownLevel >= gBottomBarCrownLevel)) return;
   for (int i = 0; i < gBottomBtnCount; ++i) {
     const bool open = _data->crownLevel >= gBottomBtnUnlockLevels[i];
     setShown(childOf(_buttons[i], "lock"), !open);

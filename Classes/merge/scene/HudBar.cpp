@@ -5,7 +5,9 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "framework/Localization.h"
+#include "framework/Popup.h"
 #include "framework/Util.h"
+#include "merge/scene/MergeGameScene.h"
 
 engine::Node* HudBar::childOf(const engine::Node* node, const char* name) {
   return node ? pro::Util::getChildByName(node, name) : nullptr;
@@ -49,6 +51,12 @@ void HudBar::setEnabled(engine::Node* button, bool enabled) {
   if (auto* w = dynamic_cast<engine::ui::Widget*>(button)) w->setEnabled(enabled);
 }
 
+void HudBar::showDialog(MergeGameScene* scene, pro::Popup* dialog) { scene->showDialog(dialog); }
+
+void HudBar::onClickOpensShop(engine::Node* button, MergeGameScene* scene, SHOP_BUTTON_ITEM tab) {
+  onClick(button, [scene, tab] { scene->showShopDlg(tab, false); });
+}
+
 void HudBar::setLocalizedFont(engine::ui::Text* text) {
   if (text) text->setFontFile(pro::Localization::getInstance()->getFontFile());
 }
@@ -62,4 +70,14 @@ bool HudBar::attach(engine::Node* bar, MergeGameScene* scene) {
   _data = MergeGameData::getInstance();
   _node = bar;
   return bar != nullptr;
+}
+
+bool HudBar::showPastTutorial(bool shown) {
+  if (!_node) return false;
+  if (_data->tutorialStep <= TutorialStep::CleanHelp) {
+    _node->setVisible(false);
+    return false;
+  }
+  _node->setVisible(shown);
+  return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "merge/scene/ShopButtonItem.h"
 
 namespace engine {
 class Node;
@@ -13,6 +14,9 @@ namespace ui {
 class Text;
 }
 }  // namespace engine
+namespace pro {
+class Popup;
+}
 class MergeGameData;
 class MergeGameScene;
 
@@ -34,6 +38,15 @@ class HudBar {
   static void onClickWithFeedback(engine::Node* button, engine::Node* feedback,
                                   std::function<void()> fn);
   static void setEnabled(engine::Node* button, bool enabled);
+  // A dialog made and opened over the scene; nothing when it cannot be made.
+  template <class Dialog>
+  static void openDialog(MergeGameScene* scene) {
+    Dialog* dialog = Dialog::create();
+    if (dialog && dialog->initWithDialog(scene)) showDialog(scene, dialog);
+  }
+  static void showDialog(MergeGameScene* scene, pro::Popup* dialog);
+  // A click on the button opens the shop on the tab.
+  static void onClickOpensShop(engine::Node* button, MergeGameScene* scene, SHOP_BUTTON_ITEM tab);
   // The label font of the current language (CJK font for the languages that need it).
   static void setLocalizedFont(engine::ui::Text* text);
   // World position of the node, the origin when it is missing.
@@ -44,6 +57,9 @@ class HudBar {
   ~HudBar() = default;
   // Remembers the bar's parts; false without a node.
   bool attach(engine::Node* bar, MergeGameScene* scene);
+  // Hides the bar during the tutorial and is false then (and without a node); past it,
+  // shows or hides the bar as asked and is true.
+  bool showPastTutorial(bool shown = true);
 
   MergeGameScene* _scene = nullptr;
   MergeGameData* _data = nullptr;

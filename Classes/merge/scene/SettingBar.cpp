@@ -29,10 +29,7 @@ bool SettingBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   _lottery = childOf(bar, "btn_luckdraw");
   _lotteryTip = childOf(_lottery, "img_tip");
   engine::Node* settings = childOf(bar, "btn_setting");
-  onClickWithFeedback(settings, settings, [scene] {
-    SettingDialog* dialog = SettingDialog::create();
-    if (dialog && dialog->initWithDialog(scene)) scene->showDialog(dialog);
-  });
+  onClickWithFeedback(settings, settings, [scene] { openDialog<SettingDialog>(scene); });
   auto wand = [scene] { scene->showExtraWandDlg(false); };
   onClickWithFeedback(_wandButton, _wandButton, wand);
   onClickWithFeedback(_wandAdd, _wandButton, wand);
@@ -49,12 +46,7 @@ void SettingBar::detach() {
 }
 
 void SettingBar::refresh() {
-  if (!_node) return;
-  if (_data->tutorialStep <= TutorialStep::CleanHelp) {
-    _node->setVisible(false);
-    return;
-  }
-  _node->setVisible(true);
+  if (!showPastTutorial()) return;
   setShown(_signIn, _data->curSignDay < kSignInDays);
   setShown(_signInTip, _data->isSignableNow());
   setShown(_lotteryTip, _data->lastLotteryResetTime < engine::unixTime());

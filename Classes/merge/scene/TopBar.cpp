@@ -1,6 +1,7 @@
 #include "merge/scene/TopBar.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/MergeGameData.h"
 #include "engine/platform/Clock.h"
@@ -21,20 +22,12 @@ bool TopBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   if (!attach(bar, scene)) return false;
   engine::Node* crown = childOf(bar, "crown");
   engine::Node* power = childOf(bar, "power");
-  engine::Node* gold = childOf(bar, "gold");
-  engine::Node* diamond = childOf(bar, "diamond");
   _crownLabel = textOf(crown, "lbl_cnt");
   _expBar = dynamic_cast<engine::ui::LoadingBar*>(childOf(crown, "pro_bar"));
-  _powerLabel = textOf(power, "lbl_cnt");
-  _powerTip = childOf(power, "img_tip");
+  _power = counterOf(power, scene, SHOP_BUTTON_ITEM::ENERGY);
   _powerTime = textOf(power, "lbl_upgrade_time");
-  _powerPlus = childOf(power, "btn");
-  _goldLabel = textOf(gold, "lbl_cnt");
-  _goldTip = childOf(gold, "img_tip");
-  _goldPlus = childOf(gold, "btn");
-  _diamondLabel = textOf(diamond, "lbl_cnt");
-  _diamondTip = childOf(diamond, "img_tip");
-  _diamondPlus = childOf(diamond, "btn");
+  _gold = counterOf(childOf(bar, "gold"), scene, SHOP_BUTTON_ITEM::GOLD);
+  _diamond = counterOf(childOf(bar, "diamond"), scene, SHOP_BUTTON_ITEM::DIAMOND);
   showCrown();
   showExp();
   showPower();
@@ -51,16 +44,20 @@ bool TopBar::initWithScene(engine::Node* bar, MergeGameScene* scene) {
   _data->energyListener = [this] { showPower(); };
   _data->goldListener = [this] { showGold(); };
   _data->diamondListener = [this] { showDiamonds(); };
-  MergeGameScene* s = scene;
-  onClick(_powerPlus, [s] { s->showShopDlg(SHOP_BUTTON_ITEM::ENERGY, false); });
-  onClick(_goldPlus, [s] { s->showShopDlg(SHOP_BUTTON_ITEM::GOLD, false); });
-  onClick(_diamondPlus, [s] { s->showShopDlg(SHOP_BUTTON_ITEM::DIAMOND, false); });
-  setShown(_powerTip, false);
-  setShown(_goldTip, false);
-  setShown(_diamondTip, false);
   setShown(_powerTime, false);
   refresh();
   return true;
+}
+
+TopBar::Counter TopBar::counterOf(engine::Node* node, MergeGameScene* scene,
+                                  SHOP_BUTTON_ITEM tab) {
+  Counter c;
+  c.label = textOf(node, "lbl_cnt");
+  c.tip = childOf(node, "img_tip");
+  c.plus = childOf(node, "btn");
+  onClickOpensShop(c.plus, scene, tab);
+  setShown(c.tip, false);
+  return c;
 }
 
 void TopBar::detach() {
@@ -73,18 +70,11 @@ void TopBar::detach() {
 }
 
 void TopBar::refresh() {
-  if (!_node) return;
-  if (_data->tutorialStep <= TutorialStep::CleanHelp) {
-    _node->setVisible(false);
-    return;
-  }
-  _node->setVisible(true);
-  setShown(_powerTip, false);
+  if (!showPastTutorial()) return;
+  setShown(_power.tip, false);
   if (_data->crownLevel < 4) return;  // the shop stays shut below crown 4
-  setShown(_powerPlus, true);
-  setShown(_goldPlus, true);
-  setShown(_diamondPlus, true);
-  setShown(_powerTip, _data->lastShopEnergyFreeTime < engine::unixTime());
+  for (const Counter* c : {&_power, &_gold, &_diamond}) setShown(c->plus, true);
+  setShown(_power.tip, _data->lastShopEnergyFreeTime < engine::unixTime());
 }
 
 void TopBar::updatePowerBonus(int seconds) {
@@ -100,14 +90,14 @@ void TopBar::showExp() {
 }
 
 void TopBar::showPower() {
-  setText(_powerLabel, std::to_string(_data->powerCount) + "/" + std::to_string(kEnergyCap));
+  setText(_power.label, std::to_string(_data->powerCount) + "/" + std::to_string(kEnergyCap));
 }
 
-void TopBar::showGold() { setText(_goldLabel, std::to_string(_data->goldCount)); }
+void TopBar::showGold() { setText(_gold.label, std::to_string(_data->goldCount)); }
 
-void TopBar::showDiamonds() { setText(_diamondLabel, std::to_string(_data->diamondCount)); }
+void TopBar::showDiamonds() { setText(_diamond.label, std::to_string(_data->diamondCount)); }
 
 engine::Vec2 TopBar::getExpPosition() const { return worldOf(_expBar); }
-engine::Vec2 TopBar::getGoldPosition() const { return worldOf(_goldLabel); }
-engine::Vec2 TopBar::getDiamondPosition() const { return worldOf(_diamondLabel); }
-engine::Vec2 TopBar::getPowerPosition() const { return worldOf(_powerLabel); }
+engine::Vec2 TopBar::getGoldPosition() const { return worldOf(_gold.label); }
+engine::Vec2 TopBar::getDiamondPosition() const { return worldOf(_diamond.label); }
+engine::Vec2 TopBar::getPowerPosition() const { return worldOf(_power.label); }

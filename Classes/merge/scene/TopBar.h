@@ -27,22 +27,26 @@ class TopBar : public HudBar {
   engine::Vec2 getGoldPosition() const;
   engine::Vec2 getDiamondPosition() const;
   engine::Vec2 getPowerPosition() const;
-  engine::Vec2 getPowerPlusPosition() const { return worldOf(_powerPlus); }
+  engine::Vec2 getPowerPlusPosition() const { return worldOf(_power.plus); }
+
+  // One of the bar's counters: its number, its badge and its plus button to the shop.
+  struct Counter {
+    engine::ui::Text* label = nullptr;
+    engine::Node* tip = nullptr;
+    engine::Node* plus = nullptr;
+  };
 
   engine::ui::Text* _crownLabel = nullptr;
   engine::ui::LoadingBar* _expBar = nullptr;
-  engine::ui::Text* _powerLabel = nullptr;
-  engine::Node* _powerTip = nullptr;
+  Counter _power;
   engine::ui::Text* _powerTime = nullptr;
-  engine::ui::Text* _goldLabel = nullptr;
-  engine::Node* _goldTip = nullptr;
-  engine::ui::Text* _diamondLabel = nullptr;
-  engine::Node* _diamondTip = nullptr;
-  engine::Node* _powerPlus = nullptr;
-  engine::Node* _goldPlus = nullptr;
-  engine::Node* _diamondPlus = nullptr;
+  Counter _gold;
+  Counter _diamond;
 
  private:
+  // The counter's parts under node, its plus button opening the shop on the tab, its badge
+  // hidden.
+  static Counter counterOf(engine::Node* node, MergeGameScene* scene, SHOP_BUTTON_ITEM tab);
   void showCrown();
   void showExp();
   void showPower();
