@@ -1,11 +1,11 @@
 #!/bin/sh
-# Levels 24 (bookshelves) and 33 (fish boxes) from the island, each in one headless run under
-# seed 3, won by scripted swaps: the next level is stored as the top one after the win.
+# Levels 22 (vaults), 24 (bookshelves) and 33 (fish boxes) from the island, each in one
+# headless run under seed 3, won by scripted swaps: the next level is stored as the top one.
 # Usage: collect_runs.sh PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 game=$1 work=$2 here=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 status=0
-for run in "24 level_bookshelf" "33 level_fishbox"; do
+for run in "22 level_vault" "24 level_bookshelf" "33 level_fishbox"; do
   set -- $run
   level=$1 script=$2
   "$game" --headless --seed 3 --data-dir "$work/$script" --setting firsttutorial=true \
