@@ -81,10 +81,10 @@ const Row kCatalogue[] = {
     ROW(Fish, FishCandySprite, "", "mvXNeCBi", 1, 1),
     ROW(Vault, VaultCandySprite, "Big", "mvXNeCbi", 2, 2),
     ROW(Bigcup, BigcupCandySprite, "Big", "mVxneCbi", 2, 2),
-    ROW(Bookshelf, BookshelfCandySprite, "Big", "mvXneCbi", 2, 2),
+    ROW(Bookshelf, BookshelfCandySprite, "Big", "mvXNeCbi", 2, 2),
     ROW(Umbrella, UmbrellaCandySprite, "Big", "mvXNeCbi", 2, 2),
     ROW(Puzzle, PuzzleCandySprite, "Big", "mvXNeCbi", 1, 1),
-    ROW(Fishbox, FishboxCandySprite, "Big", "mvXNeCbi", 1, 1),
+    ROW(Fishbox, FishboxCandySprite, "Big", "mvXNeCbi", 2, 2),
     // A ground's size goes by its variant; variant 0 covers nothing.
     ROW(Ground, GroundCandySprite, "", "mvXneCbi", 0, 0),
     ROW(Tile, TileCandySprite, "Bottom", "mvxneCbi", 1, 1),
@@ -133,6 +133,10 @@ TEST_F(SpawnManagerTest, EveryTypeIsBuiltByItsClassWithItsConstantAnswers) {
     if (row.type == CandyType::Plane) removal = 0.8f;
     if (row.type == CandyType::Seed) removal = -1;
     if (row.type == CandyType::Rainbow) removal = 1.6666666f;
+    // Key bags and pencil boxes stay for good, a fish for its second hit; a mouse box
+    // without layers goes as its last "off" plays.
+    if (row.type == CandyType::Keybag || row.type == CandyType::Pencilbox || row.type == CandyType::Fish) removal = -1;
+    if (row.type == CandyType::Mousebox) removal = piece->getAnimLength("off0");
     EXPECT_FLOAT_EQ(piece->destroyByFunction(1, ExplosionReason::Match, false, false, CandyColor::None), removal);
   }
 }

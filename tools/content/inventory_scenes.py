@@ -311,7 +311,8 @@ SCENES += [
     effect("chain_link_v.csb", "", [once("hit"), once("explode")]),
     effect("explode_bookshelf.csb", "", [Anim(WHOLE, 40)]),
     effect("explode_mouse.csb", "", [Anim(WHOLE, 40)]),
-    effect("explode_umbrella.csb", "explose_out:S, glow1:S, inner:S", [Anim(WHOLE, 156)]),
+    # Outlasts the 2.625 s wait on it that ends the umbrella's busy time.
+    effect("explode_umbrella.csb", "explose_out:S, glow1:S, inner:S", [Anim(WHOLE, 168)]),
     effect("button_line.csb", "", [once("explode1"), once("explode2")]),
     effect("explode_button_1.csb", "", [Anim(WHOLE, 30)]),
     effect("explode_button_2.csb", "", [Anim(WHOLE, 30)]),

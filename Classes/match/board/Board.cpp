@@ -173,6 +173,7 @@ void Board::initWithLevel(Level* level) {
   _level = level;
   // A level left while planes flew leaves their cells behind.
   gReservedPlaneTargets.clear();
+  gReservedFishSplitTargets.clear();
   for (int r = 0; r < kBoardRows; ++r)
     for (int c = 0; c < kBoardCols; ++c) {
       delete _cellGrid[r][c];

@@ -1,6 +1,6 @@
-// Board: the hooks the play layer calls between moves (time bombs, belts, lava, notes) and
-// in every play frame (collection at drop-out cells, lamps). Pieces whose own turn
-// behaviour is not built yet (vaults, fans, crowns, crystals, fireplaces, telephones,
+// Board: the hooks the play layer calls between moves (time bombs, belts, lava, vaults,
+// fireplaces and drops, notes) and in every play frame (collection at drop-out cells, lamps).
+// Pieces whose own turn behaviour is not built yet (fans, crowns, crystals, telephones,
 // watches, gramophones) are left alone here until it is.
 #include <cstdlib>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "match/board/Level.h"
 #include "match/pieces/BigCandySprite.h"
 #include "match/pieces/CandyPieces.h"
+#include "match/pieces/CollectablePieces.h"
 #include "match/pieces/DevicePieces.h"
 #include "match/pieces/SpawnManager.h"
 #include "match/scene/MatchGameLayer.h"
@@ -39,10 +40,26 @@ bool lavaCanTake(const Cell* cell, const CandySprite* p) {
          (p->getType() == CandyType::Seed && p->getKind().variant >= 2);
 }
 
+// Fireplaces, then drops, show their toggle at a new turn.
+void toggleCollectables(const Board* board) {
+  pro::List<CandySprite*> pieces;
+  board->getAliveCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Fireplace); }, pieces, false);
+  for (CandySprite* p : pieces)
+    if (auto* fireplace = dynamic_cast<FireplaceCandySprite*>(p)) fireplace->updateShow();
+  pieces.clear();
+  board->getAliveCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Drop); }, pieces, false);
+  for (CandySprite* p : pieces)
+    if (auto* drop = dynamic_cast<DropCandySprite*>(p)) drop->updateShow();
+}
+
 }  // namespace
 
 void Board::onFirstTurnStart() {
-  // Vaults open, and telephones and watches start their counts, once their classes do it.
+  pro::List<CandySprite*> vaults;
+  getAliveCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Vault); }, vaults, false);
+  for (CandySprite* p : vaults)
+    if (auto* vault = dynamic_cast<VaultCandySprite*>(p); vault && vault->isMaster()) vault->openDoor();
+  // Telephones and watches start their counts once their classes do it.
 }
 
 void Board::onAfterChange() { LavaCandySprite::_explodedCount = 0; }
@@ -114,6 +131,7 @@ void Board::onNewTurnStart() {
   const bool fresh = _layer && _layer->_freshBoard;
   if (LavaCandySprite::_explodedCount < 1 && !fresh) spreadLava();
   LavaCandySprite::_explodedCount = 0;
+  if (!fresh) toggleCollectables(this);
   moveNotes();
 }
 

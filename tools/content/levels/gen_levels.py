@@ -229,7 +229,7 @@ AUTO_RULES = {
     "jelly": lambda s: 2 <= (s.layer >> 12) & 0xF <= 4,
     "tied": lambda s: (s.layer >> 18) & 3 != 0,
     "frozen": lambda s: (s.layer >> 16) & 3 != 0,
-    "mouse": lambda s: s.name == "mouse" and s.variant >= 10,
+    "mouse": lambda s: s.name == "mouse" and s.variant > 10,
 }
 
 # Tutorial texts by step name: (en, ja, de, fr, zh, ko, es); the English text is the key.
