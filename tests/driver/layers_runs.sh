@@ -1,6 +1,6 @@
 #!/bin/sh
-# Levels 62 and 63 from the island, each won with scripted swaps found once under its seed.
-# headless: both scripts played to the win, checked in the log and the stored top level.
+# Levels 26, 62 and 63 from the island, each won with scripted swaps found once under its
+# seed. headless: the scripts played to the win, checked in the log and the stored top level.
 # offscreen: level 63's script up to its last shot (its first moves), the jelly losing its
 # layers one by one and the target bar counting them.
 # Usage: layers_runs.sh headless|offscreen PELLOWICK WORK_DIR TESTS_DRIVER_DIR
@@ -11,7 +11,7 @@ play() {  # LEVEL BACKEND SCRIPT
       --start-time 1700000000 --script "$3" >"$work/level$1.log" 2>&1
 }
 if [ "$mode" = headless ]; then
-  for n in 63; do
+  for n in 26 62 63; do
     play $n headless "$here/level_layers$n.txt" || { echo "level $n: the run failed"; cat level$n.log; exit 1; }
     grep -q "sendLevelLog(II)V $n 0" level$n.log || { echo "level $n did not start"; exit 1; }
     grep -q "sendLevelLog(II)V $n 1" level$n.log || { echo "level $n was not won"; exit 1; }
