@@ -415,4 +415,75 @@ TEST_F(LayerPieces, AWoodenBoxShowsItsThinnerPictures) {
   EXPECT_EQ(frame(box), "images/plist/img_candy/box_1.png");
 }
 
+// ---- a striped swap through the blockers ----
+
+// The layer's own frame loop plays a dragged swap: the plain candy at (4, 2) goes down and the
+// red Horizontal comes up beside two reds at (4, 0) and (4, 1), so the three match and row 4
+// fires through the blocker. The board must take the next move: every counter it waits on
+// back to rest.
+TEST_F(LayerPieces, AStripedSwapThroughEachBlockerGivesTheBoardBack) {
+  auto piece = [](uint32_t id, int colour = 0, int variant = 0) {
+    return id | static_cast<uint32_t>(colour) << 8 | static_cast<uint32_t>(variant) << 24;
+  };
+  struct Case {
+    const char* name;
+    pro::IntVec2 at;
+    uint32_t code;
+    bool replaces;  // a piece in the cell's place, not a layer under or over it
+    bool loses;     // the move takes a layer off it or breaks it
+  } cases[] = {
+      {"jelly of two", {4, 6}, jellyCode(2), false, true},
+      {"ice cookie of two", {4, 6}, cookieCode(2), false, true},
+      {"tile", {4, 6}, 1u << 12, false, false},
+      {"wire of two", {4, 6}, 2u << 18, false, true},
+      {"wire over jelly", {4, 6}, 2u << 18 | jellyCode(1), false, true},
+      {"ice of two", {4, 6}, 2u << 16, false, true},
+      {"chain", {4, 6}, 1u << 20, false, false},
+      {"red jar", {4, 6}, piece(5, 3), true, true},
+      {"colour box", {4, 6}, piece(6, 3), true, true},
+      {"wooden box of three", {4, 6}, piece(12, 0, 3), true, true},
+      {"wooden box of one", {4, 6}, piece(12, 0, 1), true, true},
+      {"letter of two", {4, 6}, piece(17, 0, 2), true, true},
+      {"iron box", {4, 6}, piece(19), true, true},
+      {"bear of two", {4, 6}, piece(22, 0, 2), true, true},
+      {"stone", {4, 6}, piece(10), true, false},
+      {"wooden box beside the match", {3, 1}, piece(12, 0, 2), true, true},
+      {"wire on the match", {4, 0}, 1u << 18, false, true},
+      {"jelly under the striped candy", {5, 2}, jellyCode(1), false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    BoardDraft draft = drawBoard({"", "", "", "", "33", "..3"});
+    uint32_t& square = draft.layout[k.at.x][k.at.y];
+    square = k.replaces ? k.code : square | k.code;
+    drawDraft(draft);
+    put({CandyType::Horizontal, CandyColor::Red}, 5, 2);
+    // The piece the move is to reach there: the top cover, else the main or bottom piece.
+    auto blocker = [&]() -> CandySprite* {
+      pro::List<CandySprite*>& covers = coversAt(k.at.x, k.at.y);
+      if (!covers.empty()) return covers[covers.size() - 1];
+      return k.replaces ? at(k.at.x, k.at.y) : board()->getBottomCandy(k.at.x, k.at.y);
+    };
+    CandySprite* before = blocker();
+    ASSERT_NE(before, nullptr);
+    const CandyKind kindBefore = before->getKind();
+    layer->_playState = MatchGameLayer::Playing;
+    layer->_startItemsApplied = true;
+    layer->scheduleUpdate();
+    h->step();
+    ASSERT_EQ(board()->getBusyCount(), 0);
+    h->drag(layer->getCellWorldPos(board(), {4, 2}), layer->getCellWorldPos(board(), {5, 2}), 6);
+    ASSERT_TRUE(h->runUntil([&] { return layer->_turnCount == 1; }, 60 * 10))
+        << "busy " << board()->getBusyCount() << ", moves " << board()->_pendingMoves.size() << ", flying "
+        << board()->_flyingCount << ", animations " << layer->_animationCount;
+    EXPECT_EQ(board()->getBusyCount(), 0);
+    EXPECT_EQ(layer->_animationCount, 0);
+    EXPECT_TRUE(board()->_pendingMoves.empty());
+    CandySprite* after = blocker();
+    const bool lost = after != before || after->getKind().type != kindBefore.type ||
+                      after->getKind().variant < kindBefore.variant;
+    EXPECT_EQ(lost, k.loses) << "reached by the move";
+  }
+}
+
 }  // namespace

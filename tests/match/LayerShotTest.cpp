@@ -1,6 +1,7 @@
 // Packaged levels with under-layers played offscreen through the play layer with the level
 // screen's bars: level 26's ground revealed by its last ice cookie and counted on the bar;
-// level 40's linked boards each holding jelly for the jelly target. Frames go to PW_SHOT_DIR.
+// level 40's linked boards each holding jelly for the jelly target, and the pan to the second
+// board once the first holds none. Frames go to PW_SHOT_DIR.
 #include "app/GameData.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/ui/Text.h"
@@ -115,6 +116,16 @@ TEST_F(LayerShot, Level40ClearsTheJellyOfItsFirstBoard) {
   EXPECT_EQ(jellyOn(first), 0);
   EXPECT_EQ(level->_levelTargets[jellyTarget].remaining, total - onFirst);
   shot("40_1_first_board_clear");
+  // With no jelly left on it the first board is done: the layer pans to the next.
+  Board* second = layer->_boards[1];
+  ASSERT_TRUE(h->runUntil([&] { return layer->_curBoard == second; }, 60 * 10)) << "never changed boards";
+  const engine::Vec2 centre = layer->getBoardCenterPos(second);
+  EXPECT_NEAR(layer->_boardNode->position().x, -centre.x, 0.5f);
+  EXPECT_NEAR(layer->_boardNode->position().y, -centre.y, 0.5f);
+  EXPECT_GT(jellyOn(second), 0);
+  EXPECT_FALSE(second->hasNoTarget()) << "its jelly keeps the target open";
+  h->advance(0.5);
+  shot("40_2_second_board");
 }
 
 }  // namespace
