@@ -25,6 +25,7 @@ class TurnPieces : public MatchBoardTest {
     MatchBoardTest::TearDown();
   }
   static void resetStatics() {
+    TelephoneCandySprite::onFirstTurnStart(nullptr);
     WatchCandySprite::onFirstTurnStart();
     LavaCandySprite::_explodedCount = 0;
   }
