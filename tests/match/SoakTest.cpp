@@ -15,6 +15,13 @@
 
 namespace {
 
+// Moves per level in CI; the sanitizer builds run many times slower and play one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kCiMoves = 1;
+#else
+constexpr int kCiMoves = 3;
+#endif
+
 int envInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : fallback;
@@ -52,7 +59,7 @@ TEST_F(Soak, EveryLevelHoldsTogetherUnderRandomLegalMoves) {
   pro::LevelManager list("soak");
   list.load("level/levels.txt");
   ASSERT_GT(list._levelCount, 0);
-  const int moves = envInt("PW_SOAK_MOVES", 3);
+  const int moves = envInt("PW_SOAK_MOVES", kCiMoves);
   const uint32_t seed = static_cast<uint32_t>(envInt("PW_SOAK_SEED", 1));
   const int only = envInt("PW_SOAK_LEVEL", 0);
   player = std::make_unique<soak::SoakPlayer>(*h);
