@@ -216,8 +216,9 @@ TEST_F(BoardTurn, DropOutCellsCollectDropsAndBigCupsThroughTheirMaster) {
 
 TEST_F(BoardTurn, LampsGoOnlyAllTogether) {
   draw({""});
-  CandySprite* a = put({CandyType::Lamp, CandyColor::None, 1}, 2, 2);
-  CandySprite* b = put({CandyType::Lamp, CandyColor::None, 0}, 5, 7);
+  CandySprite* a = put({CandyType::Lamp, CandyColor::None}, 2, 2);
+  CandySprite* b = put({CandyType::Lamp, CandyColor::None}, 5, 7);
+  a->_kind.variant = 1;  // on
   const int score = level->_score;
   EXPECT_FALSE(board()->onUpdate(0));
   EXPECT_FALSE(a->isDead() || b->isDead()) << "one lamp still off";

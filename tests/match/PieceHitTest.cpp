@@ -56,8 +56,8 @@ TEST_F(PieceHitTest, APadlockUnderAChainIsHitItself) {
   hit(padlock);
   EXPECT_TRUE(padlock->isDead());
   EXPECT_FALSE(chain->isDead());
-  h->advance(0.3);
-  EXPECT_EQ(board->main[2][2], nullptr) << "removed after its 0.1 s";
+  h->advance(padlock->getAnimLength("explode") + 0.2);
+  EXPECT_EQ(board->main[2][2], nullptr) << "removed after its \"explode\"";
   EXPECT_EQ(board->covers[2][2].size(), 1);
   EXPECT_EQ(board->covers[2][2][0], chain);
 }

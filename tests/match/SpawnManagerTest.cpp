@@ -67,9 +67,9 @@ const Row kCatalogue[] = {
     ROW(Lamp, LampCandySprite, "", "mvXNeCBi", 1, 1),
     ROW(Button, ButtonCandySprite, "", "mvXNeCBi", 1, 1),
     ROW(Mousebox, MouseboxCandySprite, "", "mvXNeCBi", 1, 1),
-    ROW(Telephone, TelephoneCandySprite, "", "mvXneCBi", 1, 1),
+    ROW(Telephone, TelephoneCandySprite, "", "mvXneCBI", 1, 1),
     ROW(Pencilbox, PencilboxCandySprite, "", "mvXneCBi", 1, 1),
-    ROW(Watch, WatchCandySprite, "", "mvXneCBi", 1, 1),
+    ROW(Watch, WatchCandySprite, "", "mvXneCBI", 1, 1),
     ROW(Fan, FanCandySprite, "", "mVXneCbi", 1, 1),
     ROW(Gramophone, GramophoneCandySprite, "", "mvXNeCBI", 1, 1),
     ROW(Key, KeyCandySprite, "", "mvXneCbi", 1, 1),
@@ -127,7 +127,9 @@ TEST_F(SpawnManagerTest, EveryTypeIsBuiltByItsClassWithItsConstantAnswers) {
     EXPECT_EQ(piece->getCandySize(), pro::IntVec2(row.rows, row.columns));
     EXPECT_EQ(piece->getCandyColor(), CandyColor::Red);
     // Striped candies and bombs stay for their line or blast, a plane for its take-off and a
-    // rainbow for its beams; a young seed grows and stays; the rest go after the base delay.
+    // rainbow for its beams; a young seed grows and stays; padlocks, crowns and buttons go
+    // with their "explode"; a first hit lights a crystal or a lamp, leaves a silent telephone
+    // and a gramophone, and turns a watch; the rest go after the base delay.
     const bool lineOrBlast = t >= 2 && t <= 4;
     float removal = lineOrBlast ? 0.5f : t <= 46 ? 0.1f : 0.0f;
     if (row.type == CandyType::Plane) removal = 0.8f;
@@ -137,6 +139,11 @@ TEST_F(SpawnManagerTest, EveryTypeIsBuiltByItsClassWithItsConstantAnswers) {
     // without layers goes as its last "off" plays.
     if (row.type == CandyType::Keybag || row.type == CandyType::Pencilbox || row.type == CandyType::Fish) removal = -1;
     if (row.type == CandyType::Mousebox) removal = piece->getAnimLength("off0");
+    for (CandyType goesWithExplode : {CandyType::Padlock, CandyType::Crown, CandyType::Button})
+      if (row.type == goesWithExplode) removal = piece->getAnimLength("explode");
+    for (CandyType stays : {CandyType::Crystal, CandyType::Lamp, CandyType::Telephone, CandyType::Watch,
+                            CandyType::Gramophone})
+      if (row.type == stays) removal = -1;
     EXPECT_FLOAT_EQ(piece->destroyByFunction(1, ExplosionReason::Match, false, false, CandyColor::None), removal);
   }
 }
@@ -162,6 +169,8 @@ TEST_F(SpawnManagerTest, NeighbourRulesByColour) {
   }
   CandySprite* lamp = SpawnManager::createCandySprite(CandyType::Lamp);
   lamp->initWithKind({CandyType::Lamp, CandyColor::None, 1}, nullptr);
+  EXPECT_FALSE(lamp->isBottomImpossible()) << "every lamp starts off";
+  lamp->_kind.variant = 1;
   EXPECT_TRUE(lamp->isBottomImpossible()) << "a lamp that is not off";
 }
 

@@ -1,5 +1,7 @@
 #include "match/board/Board.h"
 
+#include "match/pieces/DevicePieces.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
@@ -12,6 +14,7 @@
 #include "match/pieces/BigCandySprite.h"
 #include "match/pieces/CandyPieces.h"
 #include "match/pieces/CandySprite.h"
+#include "match/pieces/DevicePieces.h"
 #include "match/pieces/SpawnManager.h"
 #include "match/scene/MatchGameLayer.h"
 
@@ -190,7 +193,11 @@ void Board::initWithLevel(Level* level) {
   for (int r = 0; r < kBoardRows; ++r)
     for (int c = 0; c < kBoardCols; ++c)
       if (_cellGrid[r][c]->exists) placePieces(r, c);
-  // Padlocks join the chain on their cell once the padlock's rule lands.
+  // Once every cover is down, each padlock's lock reaches the chain group over it.
+  pro::List<CandySprite*> padlocks;
+  getCandies([](Cell*, CandySprite* p) { return p->getType() == CandyType::Padlock; }, padlocks, false);
+  for (CandySprite* p : padlocks)
+    if (auto* padlock = dynamic_cast<PadlockCandySprite*>(p)) padlock->linkWithChains();
   adjustIntCandyColors();
 }
 

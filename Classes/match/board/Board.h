@@ -137,6 +137,8 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   void onNewTurnStart() override;
   void onBeforeChange() override {}
   void onAfterChange() override;
+  // Every watch may turn once more: a booster's hits turn them too.
+  void onBeforeBoosterUse();
   void onAfterUserAction() override {}
   // Every piece on the belts one step on, all taken off before any lands.
   void moveConveyors();
@@ -144,6 +146,8 @@ class Board : public BoardInfo, public IMatchBoard, public IBoardSteps {
   void spreadLava();
   // Each plain candy with a note takes another colour and keeps the note.
   void moveNotes();
+  // Sets every watch's may-turn flag.
+  void letWatchesTurn();
   // ---- start items and boosters ----
   static constexpr float kStartItemGap = 0.4f, kBoosterHitDelay = 1.2166667f, kBoosterDoneDelay = 0.1f;
   static constexpr const char* kStartItemFile = "effect/spawn_start_item.csb";

@@ -265,6 +265,7 @@ void Board::applyStartItems(float delay, Callback onDone) {
 // ---- in-game boosters ----
 
 bool Board::useBooster(int type, CandySprite* piece, CandySprite*, Callback onDone) {
+  onBeforeBoosterUse();
   clearHints();
   _hintState = 0;
   const BoosterType booster = static_cast<BoosterType>(type);

@@ -1,7 +1,6 @@
-// Board: the hooks the play layer calls between moves (time bombs, belts, lava, vaults,
-// fireplaces and drops, notes) and in every play frame (collection at drop-out cells, lamps).
-// Pieces whose own turn behaviour is not built yet (fans, crowns, crystals, telephones,
-// watches, gramophones) are left alone here until it is.
+// Board: the hooks the play layer calls between moves (time bombs, fans, belts, crowns and
+// crystals, lava, vaults, fireplaces and drops, telephones, watches, notes, gramophones) and in
+// every play frame (collection at drop-out cells, lamps, watches).
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "match/pieces/CollectablePieces.h"
 #include "match/pieces/DevicePieces.h"
 #include "match/pieces/SpawnManager.h"
+#include "match/pieces/TurnPieces.h"
 #include "match/scene/MatchGameLayer.h"
 
 namespace {
@@ -24,8 +24,18 @@ namespace {
 constexpr float kBeltStepTime = 0.4f;
 constexpr float kBeltWrapHalfTime = 0.2f;
 constexpr int kLampScore = 600;
+constexpr int kWatchScore = 600;
 
 bool ofType(const CandySprite* p, CandyType type) { return p->getType() == type; }
+
+// Each alive piece of the class's type, row by row.
+template <class T>
+void forEachAlive(const Board* board, CandyType type, void (T::*step)()) {
+  pro::List<CandySprite*> pieces;
+  board->getAliveCandies([type](Cell*, CandySprite* p) { return p->getType() == type; }, pieces, false);
+  for (CandySprite* p : pieces)
+    if (auto* piece = dynamic_cast<T*>(p)) (piece->*step)();
+}
 
 bool settledPiece(const CandySprite* p) {
   return p->_state == CandyState::Appearing || p->_state == CandyState::Idle;
@@ -59,16 +69,32 @@ void Board::onFirstTurnStart() {
   getAliveCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Vault); }, vaults, false);
   for (CandySprite* p : vaults)
     if (auto* vault = dynamic_cast<VaultCandySprite*>(p); vault && vault->isMaster()) vault->openDoor();
-  // Telephones and watches start their counts once their classes do it.
+  TelephoneCandySprite::onFirstTurnStart(this);
+  WatchCandySprite::onFirstTurnStart();
+  letWatchesTurn();
 }
 
-void Board::onAfterChange() { LavaCandySprite::_explodedCount = 0; }
+void Board::onAfterChange() {
+  TelephoneCandySprite::onFirstTurnStart(this);
+  LavaCandySprite::_explodedCount = 0;
+  WatchCandySprite::onFirstTurnStart();
+}
+
+void Board::onBeforeBoosterUse() { letWatchesTurn(); }
+
+void Board::letWatchesTurn() {
+  pro::List<CandySprite*> watches;
+  getCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Watch); }, watches, false);
+  for (CandySprite* p : watches)
+    if (auto* watch = dynamic_cast<WatchCandySprite*>(p)) watch->_mayTurn = true;
+}
 
 void Board::onBeforeNewTurn() {
   pro::List<CandySprite*> bombs;
   getAliveCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Timebomb); }, bombs, false);
   for (CandySprite* p : bombs)
     if (auto* bomb = dynamic_cast<TimebombCandySprite*>(p)) bomb->updateTime();
+  forEachAlive(this, CandyType::Fan, &FanCandySprite::rotate);
   moveConveyors();
 }
 
@@ -129,10 +155,17 @@ void Board::carryOnBelt(CandySprite* piece, const pro::IntVec2& from, const pro:
 
 void Board::onNewTurnStart() {
   const bool fresh = _layer && _layer->_freshBoard;
+  if (!fresh) {
+    forEachAlive(this, CandyType::Crown, &CrownCandySprite::updateState);
+    forEachAlive(this, CandyType::Crystal, &CrystalCandySprite::updateState);
+  }
   if (LavaCandySprite::_explodedCount < 1 && !fresh) spreadLava();
   LavaCandySprite::_explodedCount = 0;
   if (!fresh) toggleCollectables(this);
+  TelephoneCandySprite::onNewTurn(this);
+  letWatchesTurn();
   moveNotes();
+  forEachAlive(this, CandyType::Gramophone, &GramophoneCandySprite::emitNotes);
 }
 
 void Board::spreadLava() {
@@ -209,5 +242,16 @@ bool Board::onUpdate(float) {
       if (!lamp->isDead() && lamp->_state != CandyState::Destroying)
         lamp->destroy(CandyList::getLastUid(), ExplosionReason::Collected, kLampScore, false, pro::TDirection::None,
                       CandyColor::None, pro::TDirection::None);
+  // Watches likewise, once every one is locked on the target.
+  pro::List<CandySprite*> watches;
+  getCandies([](Cell*, CandySprite* p) { return ofType(p, CandyType::Watch); }, watches, false);
+  bool allDone = !watches.empty();
+  for (CandySprite* p : watches)
+    if (auto* watch = dynamic_cast<WatchCandySprite*>(p); !watch || !watch->_done) allDone = false;
+  if (allDone)
+    for (CandySprite* watch : watches)
+      if (!watch->isDead() && watch->_state != CandyState::Destroying)
+        watch->destroy(CandyList::getLastUid(), ExplosionReason::Collected, kWatchScore, false,
+                       pro::TDirection::None, CandyColor::None, pro::TDirection::None);
   return !collected.empty();
 }

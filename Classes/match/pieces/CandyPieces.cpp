@@ -94,6 +94,10 @@ NoteCandySprite* ColorCandySprite::detachNote() {
   NoteCandySprite* note = _note;
   if (!note) return nullptr;
   _note = nullptr;
+  if (note->_state == CandyState::Moving) {
+    note->_state = CandyState::Idle;
+    if (_board) _board->addFlyingCount(-1);
+  }
   // The member's reference goes to the caller; the parent's goes with the parent.
   note->removeFromParent();
   return note;
@@ -112,8 +116,6 @@ void ColorCandySprite::playRemoval(bool countsForTarget) {
   }
   if (!countsForTarget) runAction(engine::ScaleBy::create(kShrinkTime, kShrink));
   if (NoteCandySprite* note = detachNote()) {
-    // Its flight onto this candy will not end.
-    if (note->_state == CandyState::Moving && _board) _board->addFlyingCount(-1);
     const engine::Vec2 world = parent() ? toWorld(note->position()) : note->position();
     if (layer) {
       layer->addChildCandy(_row, _column, note, _board);

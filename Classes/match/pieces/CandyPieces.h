@@ -30,7 +30,10 @@ class ColorCandySprite : public MatchingCandySprite {
   bool initWithKind(const CandyKind& kind, IMatchBoard* board) override;
   // Takes over the caller's reference to the note.
   void attachNote(NoteCandySprite* note);
-  // Hands the note's reference back; null when none is attached.
+  // Takes over the caller's reference to a note still flying here; it is attached on landing.
+  void awaitNote(NoteCandySprite* note) { _note = note; }
+  // Hands the note's reference back; null when none is attached. A note still in flight
+  // stops there and no longer holds the board's flying count.
   NoteCandySprite* detachNote();
   NoteCandySprite* getNote() const { return _note; }
   TargetPieceState getTargetPieceState() const override {

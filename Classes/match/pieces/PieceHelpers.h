@@ -8,6 +8,7 @@
 #include "match/board/Cell.h"
 #include "match/board/IMatchBoard.h"
 #include "match/board/IMatchPlayLayer.h"
+#include "match/pieces/CandySprite.h"
 
 namespace pieces {
 
@@ -31,6 +32,19 @@ void showDieParticle(IMatchBoard* board, engine::Vec2 at, const std::string& tex
 inline bool cellExists(IMatchBoard* board, int row, int column) {
   const Cell* cell = onGrid(row, column) ? board->getCell(row, column) : nullptr;
   return cell && cell->exists;
+}
+
+// The main pieces of the type on existing cells, row by row; with aliveOnly, none that is
+// dead or being destroyed.
+inline void piecesOfType(IMatchBoard* board, CandyType type, bool aliveOnly, pro::List<CandySprite*>& out) {
+  if (!board) return;
+  for (int r = 0; r < kBoardRows; ++r)
+    for (int c = 0; c < kBoardCols; ++c) {
+      CandySprite* p = cellExists(board, r, c) ? board->getCandy(r, c) : nullptr;
+      if (!p || p->getType() != type || out.contains(p)) continue;
+      if (aliveOnly && (p->isDead() || p->_state == CandyState::Destroying)) continue;
+      out.add(p);
+    }
 }
 
 }  // namespace pieces

@@ -90,6 +90,11 @@ class SpawnManager {
   void clear();
 
   int getPoolSize(CandyType type) const;
+  // The pool of the type, for checks that a returned piece is nowhere else; null outside 0..52.
+  const SpawnPool<CandySprite>* getPool(CandyType type) const {
+    const int t = static_cast<int>(type);
+    return t >= 0 && t < kCandyTypeCount ? &_piecePools[t] : nullptr;
+  }
   int getPoolCapacity(CandyType type) const;
   int getEffectPoolSize(EffectType type) const;
   int getScoreLabelPoolSize() const { return _labelPool.size(); }
