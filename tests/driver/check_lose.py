@@ -5,11 +5,10 @@ after it and a second start from the island's Play, in that order. Given the scr
 (image rows top down): the out-of-moves dialog over the board, gone once continued, open
 again when the five moves are used, the loss dialog after its close, and the island again,
 looking as it did before the level."""
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_level import load, pixel  # noqa: E402
+from driver_png import differing, load, report
+from driver_state import read_store
 
 CONTINUE = (660, 448, 880, 532)  # image box of the out-of-moves dialog's continue button
 PANEL = (360, 130, 920, 590)  # the dialogs' panel
@@ -18,11 +17,8 @@ SCREEN = (0, 0, 1280, 720)
 
 
 def changed(a, b, box, step=4):
-    """How many of the samples in box differ by more than 40 in a channel, and of how many."""
-    x0, y0, x1, y1 = box
-    n = sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step)
-            if max(abs(i - j) for i, j in zip(pixel(a, x, y), pixel(b, x, y))) > 40)
-    return n, len(range(y0, y1, step)) * len(range(x0, x1, step))
+    """(samples of box differing by more than 40 in a channel, of how many)."""
+    return differing(a, b, box, step, 40)
 
 
 def check_log(log, problems):
@@ -60,20 +56,17 @@ def check_shots(names, problems):
 
 def main(settings_txt, log_path, *shots):
     problems = []
-    with open(settings_txt) as f:
-        stored = dict(line.split(None, 1) for line in f.read().splitlines())
+    stored = read_store(settings_txt)
     print("stored: %s" % stored)
-    if stored.get("diamondcount") != "int 0":
+    if stored.get("diamondcount") != "0":
         problems.append("the 500 diamonds are not spent on the continue: %s" % stored.get("diamondcount"))
-    if stored.get("toplevel") != "int 22":
+    if stored.get("toplevel") != "22":
         problems.append("the top level moved from 22: %s" % stored.get("toplevel"))
     with open(log_path) as f:
         check_log(f.read(), problems)
     if shots:
         check_shots(shots, problems)
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

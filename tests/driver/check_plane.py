@@ -3,11 +3,10 @@
 stock goes from 3 to 2. After the goal popup the plane (a small drop under a white paper
 plane) stands at (0, 6), where a plain drop was, and on no other cell; 1.3 s after the swap
 that matches it, it has left its cell and its trail crosses the gap between the two boards."""
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_level import load, pixel  # noqa: E402
+from driver_png import count, differing, load, report
+from driver_state import read_store
 
 PLANE_CELL = (0, 6)
 ROWS = (0, 1, 2, 3, 5, 6, 7, 8)  # row 4 is the gap; column 0 lies under the left panel
@@ -21,22 +20,14 @@ def cell_box(r, c, inset=8):
 
 
 def white(shot, box):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(pixel(shot, x, y)) > 225)
-
-
-def changed(a, b, box):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
-               if max(abs(i - j) for i, j in zip(pixel(a, x, y), pixel(b, x, y))) > 40)
+    return count(shot, box, lambda p: min(p) > 225)
 
 
 def main(settings_txt, log_path, goal, plane, flight):
     problems = []
-    with open(settings_txt) as f:
-        stored = f.read().split()
-    print("stored: %s" % " ".join(stored))
-    if stored != ["booster1", "int", "2"]:
+    stored = read_store(settings_txt)
+    print("stored: %s" % stored)
+    if stored.get("booster1") != "2":
         problems.append("the plane's stock is not 2 after one was taken into the level")
     with open(log_path) as f:
         if "sendLevelLog(II)V 37 0" not in f.read():
@@ -52,15 +43,13 @@ def main(settings_txt, log_path, goal, plane, flight):
     if marked != [PLANE_CELL]:
         problems.append("not one plane at %s after the goal popup: %s" % (PLANE_CELL, marked))
     left = white(m, cell_box(*PLANE_CELL))
-    trail = changed(p, m, GAP)
+    trail = differing(p, m, GAP, 2, 40)[0]
     print("mid-flight: %d plane pixels left at %s, %d gap samples changed" % (left, PLANE_CELL, trail))
     if left:
         problems.append("the plane is still on its cell 1.3 s after the swap")
     if trail < 30:
         problems.append("no plane flying across the gap between the boards")
-    for msg in problems:
-        print("problem: " + msg)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

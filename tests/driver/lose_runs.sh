@@ -5,16 +5,11 @@
 # board, the loss dialog and the island.
 # Usage: lose_runs.sh headless|offscreen PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 mode=$1 game=$2 work=$3 here=$4
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+. "$here/runs.sh"
+fresh_work
 python3 "$here/make_lose_script.py" >lose.txt || exit 1
-"$game" --$mode --seed 3 --data-dir "$work/data" --setting firsttutorial=true \
-    --setting toplevel=22 --setting diamondcount=500 --start-time 1700000000 \
-    --script "$work/lose.txt" >"$work/lose.log" 2>&1
-status=$?
-if grep -q "OffscreenBackend: cannot start" "$work/lose.log"; then
-  echo "no offscreen renderer here"; exit 77
-fi
-[ $status -eq 0 ] || { echo "the run failed with $status"; cat "$work/lose.log"; exit 1; }
+run_game lose --$mode --seed 3 --data-dir "$work/data" --setting firsttutorial=true \
+    --setting toplevel=22 --setting diamondcount=500 --start-time $start --script "$work/lose.txt"
 python3 "$here/read_setting.py" "$work/data/settings.db" diamondcount toplevel >stored.txt || exit 1
 if [ "$mode" = offscreen ]; then
   python3 "$here/check_lose.py" stored.txt lose.log home level out continued out2 lose island
