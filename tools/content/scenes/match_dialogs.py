@@ -134,6 +134,19 @@ _out["btn_playon_move"], _out["btn_playon_move/Text_3"] = button("Free +5", [520
 _out["btn_continue"], _out["btn_continue/label"] = button("500 Continue!", [770, 230])
 OVERRIDES["dialog/OutOfMoveDlg.csb"] = {"panel": False, "before": [panel(560, 460)], "nodes": _out}
 
+# The loss: its own layout, as the generated one stacks the target box so tall that the
+# close and replay buttons end up above the screen and the player cannot leave the level.
+_lose = {
+    "Node_1": {"position": [640, 470], "scale": 0.6},
+    "Node_1/_label": {"visible": False},
+    "lbl_level": dict(position=[640, 560], **text("Level 1", 40)),
+    "btn_close": {"position": [880, 560], "scale": 0.4},
+    "btn_close/_label": dict(position=[110, 42], **text("X", 60, "#ffffff")),
+}
+_lose.update(targets("TargetNodeBox", "Target", [640, 330]))
+_lose["btnReplay"], _lose["btnReplay/label"] = button("Replay", [640, 200])
+OVERRIDES["dialog/GameLoseDlg.csb"] = {"panel": False, "before": [panel(560, 460)], "nodes": _lose}
+
 # The tutorial's speech box sits low, clear of the board's middle rows; its other place is
 # the bottom anchor.
 _tut = {
