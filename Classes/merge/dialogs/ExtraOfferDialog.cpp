@@ -5,6 +5,7 @@
 #include "app/TaskManager.h"
 #include "bridge/NuboBridge.h"
 #include "bridge/RewardVideoCode.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Widgets.h"
 #include "framework/SoundManager.h"
 #include "framework/Util.h"
@@ -131,6 +132,8 @@ void ExtraOfferDialog::complete() {
   TaskManager::getInstance()->onWatchAds();
   // The slot is empty when the glass expired while the video played.
   TakenCallback fn = _glass ? std::move(_completion) : nullptr;
+  engine::log::info("extra offer: video watched, %s",
+                    fn ? "the glass's item taken" : "the glass has gone");
   finish(std::move(fn));
 }
 

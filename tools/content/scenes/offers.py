@@ -94,6 +94,7 @@ OVERRIDES["merge/scene/ExtraOfferDlg.csb"] = {"nodes": _offer}
 
 _rate = {
     "ui": {"position": [0, 0], "size": [W, H]},
+    "ui/_label": {"visible": False},
     "ui/Node_1": {"position": [330, 300], "scale": 0.8},
     "ui/Node_1/_label": {"visible": False},
     "ui/rewardNode": _text(CX + 120, 390, 40, "#c08a10"),
