@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks of the rate prompt run (rate_prompt_runs.sh): the prompt opened as the island was
-entered, mid-slide its panel stands well below where it rests, the island shows undimmed
+"""Checks of the rate prompt run (rate_prompt_runs.sh): the prompt opened only on the return
+from the quit level, not on the launch's entry; mid-slide its panel stands well below where it rests, the island shows undimmed
 above it both times, and Rate stored the rating and the prompt's level, asked the host for
 the store page and added 1000 gold to the 5 held."""
 import os
@@ -20,12 +20,15 @@ def load(path):
 
 
 def panel_top(shot):
-    """The first row of the panel's brown border down the middle column."""
+    """The first row of the panel's brown border down the middle column, with the panel's
+    cream below it (brown land on the island is not the panel)."""
     w, h, bpp, rows = shot
-    for y in range(100, h):
+    for y in range(100, h - 40):
         r, g, b = rows[y][640 * bpp:640 * bpp + 3]
         if 100 < r < 140 and 60 < g < 90 and 20 < b < 50:
-            return y
+            r, g, b = rows[y + 40][640 * bpp:640 * bpp + 3]
+            if r > 200 and g > 190 and 150 < b < r - 30:
+                return y
     return None
 
 
@@ -47,6 +50,9 @@ def main(log_path, store_path, sliding, rest):
     for line in ("merge scene: rate prompt", "CPController.rateApp()V"):
         if line not in log:
             problems.append("no %r in the log" % line)
+    opened = log.split("merge scene: curtain open")
+    if len(opened) != 3 or "rate prompt" in opened[1] or "rate prompt" not in opened[2]:
+        problems.append("the prompt did not open exactly on the return from the level")
     with open(store_path) as f:
         store = dict((l.split()[0], l.split()[-1]) for l in f if l.strip())
     want = {"goldcount": "1005", "rateok": "1", "lastratelevelid": "20"}

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The rate prompt in one offscreen run past the tutorial at top level 20: it slides up over
-# the island as the scene is entered, and Rate stores the rating, opens the store page and
+# The rate prompt in one offscreen run past the tutorial at top level 20: level 20 quit, it
+# slides up over the island on the return, and Rate stores the rating, opens the store page and
 # adds 1000 gold.
 # Usage: rate_prompt_runs.sh PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 game=$1 work=$2 here=$3

@@ -52,7 +52,11 @@ ExtraOfferDialog* ExtraOfferDialog::show(MergeGameScene* scene, GlassMergeItem* 
                                          TakenCallback onTaken) {
   if (_instance) _instance->close();
   ExtraOfferDialog* dialog = create();
-  if (!dialog || !dialog->initWithDialog(glass, scene, std::move(onTaken))) return nullptr;
+  if (!dialog) return nullptr;
+  if (!dialog->initWithDialog(glass, scene, std::move(onTaken))) {
+    dialog->forgetGlass();  // it is dropped at the frame's end; the glass may go sooner
+    return nullptr;
+  }
   return static_cast<ExtraOfferDialog*>(present(dialog, false));
 }
 
@@ -64,11 +68,12 @@ ExtraOfferDialog::~ExtraOfferDialog() {
 bool ExtraOfferDialog::initWithDialog(GlassMergeItem* glass, MergeGameScene* scene,
                                       TakenCallback onTaken) {
   _completion = nullptr;
-  _glass = glass;
-  _onTaken = std::move(onTaken);
   const MergeKind content = glass ? glass->getContentKind() : MergeKind();
   _price = priceOf(content);
   if (!beginDialog(scene, "merge/scene/ExtraOfferDlg.csb", Frame{})) return false;
+  // Linked only once the file has loaded: a dialog that never opens holds no glass.
+  _glass = glass;
+  _onTaken = std::move(onTaken);
   // However it closes, the glass learns that its dialog has gone.
   _beforeCloseCallback = [this] { forgetGlass(); };
   _parts.need("label_ads");

@@ -321,7 +321,9 @@ void MergeGameScene::putPendingPicks() {
 }
 
 void MergeGameScene::checkRatePrompt() {
-  if (MatchLink::instance().takeSkipRatePrompt()) return;
+  // Only a return from a level asks: the launch's first entry does not.
+  const bool returned = MatchLink::instance().takeLevelEnded();
+  if (MatchLink::instance().takeSkipRatePrompt() || !returned) return;
   GameData* game = GameData::getInstance();
   if (!RateDailog::isDue(*game)) return;
   showRateDlg();
