@@ -79,8 +79,8 @@ _offer = {
     "title": _text(CX, 575, 42, RED),
     "btn_close": _close(CX + 290, 575),
     "icon": _pic(CX, 430, 1.2),
-    "label": _text(CX - 50, 320, 26),
-    "time": _text(CX + 110, 320, 28, RED),
+    "label": _text(CX - 70, 320, 26),
+    "time": _text(CX + 135, 320, 28, RED),
     "mark": _pic(CX - 60, 200, 0.6, UI + "UI_icon_Diamonds.png"),
     "label_ads": {"position": [CX - 150, 600], "size": [300, 60]},
 }
