@@ -193,6 +193,9 @@ TEST_F(TouchBoardTest, AGlassVanishesAfter120SecondsEvenWithItsOfferOpen) {
   EXPECT_LE(offer->getTime(), 0);
   EXPECT_EQ(offer->getGlass(), nullptr) << "the offer forgets the glass";
   offer->close();
+  EXPECT_TRUE(offer->isClosing());
+  // This scene never runs, so the close animation is cut short: the offer leaves it.
+  offer->removeFromParent();
   EXPECT_EQ(ExtraOfferDialog::_instance, nullptr);
 }
 
@@ -203,7 +206,12 @@ TEST_F(TouchBoardTest, TakingAGlassOfferPutsTheRealItemOnItsCell) {
   glass->setContentKind(MergeKind(T::Diamond, 0, 3));
   glass->onClick();
   ASSERT_NE(ExtraOfferDialog::_instance, nullptr);
-  ExtraOfferDialog::_instance->take();
+  ExtraOfferDialog* offer = ExtraOfferDialog::_instance;
+  offer->take();
+  EXPECT_TRUE(offer->isClosing());
+  EXPECT_EQ(offer->getGlass(), nullptr);
+  offer->take();  // a second take hands nothing more over
+  offer->removeFromParent();
   EXPECT_EQ(ExtraOfferDialog::_instance, nullptr);
   MergeItem* item = board->getItem(16, 10);
   ASSERT_NE(item, nullptr);

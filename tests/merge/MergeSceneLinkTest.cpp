@@ -141,4 +141,24 @@ TEST_F(LinkTest, TheRatePromptByLevelAndByDays) {
   }
 }
 
+// Due or not, an entry that is no return from a level (the launch's) asks nothing; the
+// next return after a level does.
+TEST_F(LinkTest, OnlyAReturnFromALevelPrompts) {
+  begin();
+  GameData* game = GameData::getInstance();
+  engine::Settings::instance().remove("time_rate");
+  game->topLevel = 30;
+  h->show(nullptr);
+  enter();
+  EXPECT_EQ(ratePrompts(), 0);
+  EXPECT_EQ(game->getLastRateLevelId(), 0);
+  MatchLink::instance().showResultDlg(false);
+  h->show(nullptr);
+  enter();
+  EXPECT_EQ(ratePrompts(), 1);
+  h->show(nullptr);
+  enter();
+  EXPECT_EQ(ratePrompts(), 0) << "a second entry is no return";
+}
+
 }  // namespace

@@ -76,7 +76,14 @@ bool MatchLink::takeSkipRatePrompt() {
   return skip;
 }
 
+bool MatchLink::takeLevelEnded() {
+  const bool ended = _levelEnded;
+  _levelEnded = false;
+  return ended;
+}
+
 void MatchLink::clear() {
   _pendingRewards.clear();
   _skipRatePrompt = false;
+  _levelEnded = false;
 }

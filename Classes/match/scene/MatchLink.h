@@ -33,8 +33,14 @@ class MatchLink {
 
   // The picks of a won level, appended in pick order.
   void notifySelectedItems(const pro::List<MergeKind>& list);
-  // Stores whether the island skips its rate prompt on the next return.
-  void showResultDlg(bool skipRate) { _skipRatePrompt = skipRate; }
+  // A level has ended: the island's next entry is a return from it. Stores whether that
+  // return skips the rate prompt.
+  void showResultDlg(bool skipRate) {
+    _skipRatePrompt = skipRate;
+    _levelEnded = true;
+  }
+  // Reads and clears whether a level has ended since the island last took it.
+  bool takeLevelEnded();
   // The pending picks, moved out (the list is emptied).
   void takePendingRewards(pro::List<MergeKind>& out);
   // Reads and clears the skip flag.
@@ -45,4 +51,5 @@ class MatchLink {
  private:
   pro::List<MergeKind> _pendingRewards;
   bool _skipRatePrompt = false;
+  bool _levelEnded = false;
 };

@@ -22,6 +22,7 @@
 #include "merge/board/MergeBoardInfo.h"
 #include "match/scene/MatchLink.h"
 #include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/dialogs/RateDailog.h"
 #include "merge/items/BubbleMergeItem.h"
 
 MergeGameScene* MergeGameScene::_instance = nullptr;
@@ -44,9 +45,6 @@ constexpr int kUpperEffectZ = 103;
 constexpr int kCurtainZ = 10000;
 // A won level's picks land in a bubble under this screen point.
 const engine::Vec2 kPicksBubbleAt(640, 576);
-// The rate prompt: from this top level on, and again this many levels after the last one.
-constexpr int kRateFromLevel = 11;
-constexpr int kRateLevelGap = 50;
 // The play button shows once the tutorial is over.
 constexpr int kPlayAfterStep = TutorialStep::CleanHelp;
 
@@ -82,7 +80,7 @@ MergeGameScene::~MergeGameScene() {
   }
   if (pro::Localization* loc = pro::Localization::peekInstance()) loc->unregisterLocalized(this);
   // An offer open over this scene goes with it.
-  if (ExtraOfferDialog::_instance) ExtraOfferDialog::_instance->close();
+  if (ExtraOfferDialog::_instance) ExtraOfferDialog::_instance->forgetGlass();
 }
 
 bool MergeGameScene::init() {
@@ -323,17 +321,17 @@ void MergeGameScene::putPendingPicks() {
 }
 
 void MergeGameScene::checkRatePrompt() {
-  if (MatchLink::instance().takeSkipRatePrompt()) return;
+  // Only a return from a level asks: the launch's first entry does not.
+  const bool returned = MatchLink::instance().takeLevelEnded();
+  if (MatchLink::instance().takeSkipRatePrompt() || !returned) return;
   GameData* game = GameData::getInstance();
-  const int level = game->topLevel.load();
-  const int64_t days = game->getLastRateAbsDays();
-  const bool rated = game->isRateClickOk();
-  const bool dueByTime = (days >= 7 && !rated) || (days >= 14 && rated);
-  if (level < kRateFromLevel || (level - game->getLastRateLevelId() < kRateLevelGap && !dueByTime)) return;
+  if (!RateDailog::isDue(*game)) return;
   showRateDlg();
   game->setRateAbsDays();
-  game->setRateLevelId(level);
+  game->setRateLevelId(game->topLevel.load());
 }
 
-// The rate dialog comes with its own class; until then its opener logs, as the others do.
-void MergeGameScene::showRateDlg() { presentNow(makeDialog("rate prompt", 0), nullptr); }
+void MergeGameScene::showRateDlg() {
+  if (pro::Popup* p = makeDialog("rate prompt", 0)) return presentNow(p, nullptr);
+  RateDailog::show(this);
+}

@@ -24,6 +24,8 @@
 #include "merge/dialogs/DialogLeftDialog.h"
 #include "merge/dialogs/DialogRightDialog.h"
 #include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/dialogs/ExtraRewardsDialog.h"
+#include "merge/dialogs/MagicIslandDialog.h"
 #include "merge/dialogs/FeedingDialog.h"
 #include "merge/dialogs/LevelUpDialog.h"
 #include "merge/dialogs/NewTaskAlarmDialog.h"
@@ -257,7 +259,8 @@ void MergeGameScene::showAnimalCompletedDlg(int chain) {
   AnimalCompletedDialog::show(this, chain);
 }
 void MergeGameScene::showMagicIslandDlg(int region) {
-  presentNow(makeDialog("magic island", region), nullptr);
+  if (pro::Popup* p = makeDialog("magic island", region)) return presentNow(p, nullptr);
+  MagicIslandDialog::show(this, region);
 }
 void MergeGameScene::showNewTaskDlg(int slot, std::function<void(int)> onClose) {
   if (pro::Popup* p = makeDialog("new order", slot)) return presentQueued(p, std::move(onClose));
@@ -276,13 +279,16 @@ void MergeGameScene::showDialogRightDlg(int speaker, const char* textKey,
   if (pro::Popup* p = makeDialog("speech right", speaker)) return presentNow(p, std::move(onClose));
   DialogRightDialog::show(this, speaker, textKey, std::move(onClose));
 }
-void MergeGameScene::showExtraRewardDlg() { presentNow(makeDialog("extra rewards", 0), nullptr); }
+void MergeGameScene::showExtraRewardDlg() {
+  if (pro::Popup* p = makeDialog("extra rewards", 0)) return presentNow(p, nullptr);
+  ExtraRewardsDialog::show(this);
+}
 
 ExtraOfferDialog* MergeGameScene::showExtraOfferDlg(GlassMergeItem* glass,
                                                     std::function<void()> onTaken) {
   engine::log::info("merge scene: extra offer %d",
                     glass ? static_cast<int>(glass->getContentKind().type) : 0);
-  return ExtraOfferDialog::open(glass, std::move(onTaken));
+  return ExtraOfferDialog::show(this, glass, std::move(onTaken));
 }
 
 CompleteStopDialog* MergeGameScene::showCompleteStopDlg(ItemCollectingUI* ui) {
