@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks of the lost-level run (lose_runs.sh): the 500 diamonds spent on the one continue and
-level 22 still the top level; the log's level start, loss, the island's curtain opening
+level 30 still the top level; the log's level start, loss, the island's curtain opening
 after it and a second start from the island's Play, in that order. Given the screenshots
 (image rows top down): the out-of-moves dialog over the board, gone once continued, open
 again when the five moves are used, the loss dialog after its close, and the island again,
@@ -22,8 +22,8 @@ def changed(a, b, box, step=4):
 
 
 def check_log(log, problems):
-    events = ("sendLevelLog(II)V 22 0", "sendLevelLog(II)V 22 2", "merge scene: curtain open",
-              "sendLevelLog(II)V 22 0")
+    events = ("sendLevelLog(II)V 30 0", "sendLevelLog(II)V 30 2", "merge scene: curtain open",
+              "sendLevelLog(II)V 30 0")
     at = 0
     for line in events:
         found = log.find(line, at)
@@ -31,7 +31,7 @@ def check_log(log, problems):
             problems.append("the log lacks '%s' after the events before it" % line)
             return
         at = found + len(line)
-    for line in ("sendLevelLog(II)V 22 1", "shop on its diamond tab"):
+    for line in ("sendLevelLog(II)V 30 1", "shop on its diamond tab"):
         if line in log:
             problems.append("the log has '%s'" % line)
 
@@ -60,8 +60,8 @@ def main(settings_txt, log_path, *shots):
     print("stored: %s" % stored)
     if stored.get("diamondcount") != "0":
         problems.append("the 500 diamonds are not spent on the continue: %s" % stored.get("diamondcount"))
-    if stored.get("toplevel") != "22":
-        problems.append("the top level moved from 22: %s" % stored.get("toplevel"))
+    if stored.get("toplevel") != "30":
+        problems.append("the top level moved from 30: %s" % stored.get("toplevel"))
     with open(log_path) as f:
         check_log(f.read(), problems)
     if shots:
