@@ -32,9 +32,9 @@ OVERRIDES["merge/scene/HelpDlg1.csb"] = {"nodes": {
     "line3": _text(690, 600),
     "line4": _text(CX, 545),
 }, "after": [
-    _picture("_key", KEY, 480, 602, 0.3),
-    _picture("_key2", KEY, 850, 602, 0.3),
-    _picture("_key3", KEY, 920, 602, 0.3),
+    _picture("_key", KEY, 480, 602, 0.45),
+    _picture("_key2", KEY, 840, 602, 0.45),
+    _picture("_key3", KEY, 920, 602, 0.45),
 ]}
 
 # Page 2: the adventure in a few words and Continue.
@@ -52,7 +52,7 @@ OVERRIDES["merge/scene/HelpDlg3.csb"] = {"nodes": {
     "_panel": {"position": [CX, 620], "scale": [1.7, 0.6]},
     "label1": _text(CX - 140, 620, 30),
     "label2": _text(CX + 150, 620, 30),
-}, "after": [_picture("_key", TOP_KEY, CX - 20, 624, 0.34)]}
+}, "after": [_picture("_key", TOP_KEY, CX - 20, 624, 0.5)]}
 
 # Page 16: "Clean [wand] find new items" and Continue.
 OVERRIDES["merge/scene/HelpDlg4.csb"] = {"nodes": {
