@@ -4,12 +4,9 @@ Buy button over the level; the store gone and the hammer's count changed once bo
 caption strip across the top while aiming and gone after the smash, whose cell changed; an
 idle board still between 1.9 and 2.9 s (candies idle on a 1 s cycle) whose hint cells pulse
 at 3.1 s against the same phase at 2.1 s."""
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import changed, load
 
 BUY = (540, 480, 740, 540)
 PANEL = (400, 150, 880, 550)
@@ -19,27 +16,8 @@ SMASHED_CELL = (570, 630, 635, 690)
 BOARD = (186, 0, 1094, 720)
 
 
-def load(name):
-    with open(name + ".png", "rb") as f:
-        return png2ppm.decode(f.read())
-
-
-def changed(a, b, box):
-    x0, y0, x1, y1 = box
-    w, h, bpp, rows_a = a
-    rows_b = b[3]
-    n = 0
-    for y in range(y0, min(h, y1), 2):
-        for x in range(x0, min(w, x1), 2):
-            pa = rows_a[y][x * bpp:x * bpp + 3]
-            pb = rows_b[y][x * bpp:x * bpp + 3]
-            if sum(abs(int(p) - int(q)) for p, q in zip(pa, pb)) > 60:
-                n += 1
-    return n
-
-
 def main():
-    s = {n: load(n) for n in "level store bought aiming smashed idle19 idle21 idle29 hint".split()}
+    s = {n: load(n + ".png") for n in "level store bought aiming smashed idle19 idle21 idle29 hint".split()}
     checks = [
         ("the store's Buy button over the level", changed(s["level"], s["store"], BUY), 500, None),
         ("the store gone once bought", changed(s["store"], s["bought"], PANEL), 5000, None),

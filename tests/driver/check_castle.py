@@ -4,13 +4,10 @@ chain 1's castle piece, which switched the castle on and opened the castle-compl
 over the dimmed island, gone after its button; the two level-4 houses were eaten
 for a score of 54, the first star; its bar is drawn filled on the castle in the last
 screenshot and not before."""
-import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import brightness_at, count, load, report
+from driver_state import kind as item_kind, load_state
 
 HOUSE = 5
 # The first star's place on the castle, at the camera centred on its master (rows top down).
@@ -18,25 +15,11 @@ STAR_BOX = (580, 380, 625, 420)
 
 
 def kind(state, r, c):
-    n = state["items"][r][c] & 0xFFFFFFFF
-    return n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, n >> 24
-
-
-def load(path):
-    with open(path, "rb") as f:
-        return png2ppm.decode(f.read())
+    return item_kind(state["items"][r][c])
 
 
 def star_pixels(path):
-    w, h, bpp, rows = load(path)
-    x0, y0, x1, y1 = STAR_BOX
-    n = 0
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            p = rows[y][x * bpp:x * bpp + 3]
-            if p[0] > 220 and p[1] > 170 and p[2] < 120:
-                n += 1
-    return n
+    return count(load(path), STAR_BOX, lambda p: p[0] > 220 and p[1] > 170 and p[2] < 120)
 
 
 # Image points (rows top down): island corners outside the dialog, and inside its panel.
@@ -45,8 +28,7 @@ PANEL = [(300, 300), (980, 300)]
 
 
 def brightness(path, points):
-    w, h, bpp, rows = load(path)
-    return [sum(rows[y][x * bpp:x * bpp + 3]) for x, y in points]
+    return brightness_at(load(path), points)
 
 
 def dialog_problems(grey, active, paid):
@@ -65,8 +47,7 @@ def dialog_problems(grey, active, paid):
 
 def main(state_path, log_path, grey, active, paid, star):
     problems = dialog_problems(grey, active, paid)
-    with open(state_path) as f:
-        s = json.load(f)
+    s = load_state(state_path)
     if kind(s, 34, 9) != (HOUSE, 1, 6, 1):
         problems.append("the castle's master on (34, 9) is %s, not switched on" % (kind(s, 34, 9),))
     for r, c in ((36, 5), (37, 5), (38, 4), (39, 4), (40, 4)):
@@ -85,9 +66,7 @@ def main(state_path, log_path, grey, active, paid, star):
         problems.append("a star is drawn before the castle earned one")
     if after < 150:
         problems.append("the first star's bar is not drawn filled")
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

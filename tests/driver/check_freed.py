@@ -3,13 +3,10 @@
 was and its key is gone (the map's own cage of animal 2, in a region still shut, stays); the freed dialog opened once, dimming the island under its light
 panel; after its button the dialog is gone and the stores hold 40 more gold, 10 more
 diamonds and 15 more energy than the run started with (120, 30, 80)."""
-import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import brightness_at, load, report
+from driver_state import kind as item_kind, load_state, read_store
 
 ANIMAL, KEY = 1, 3
 START = {"goldcount": 120, "diamondcount": 30, "powercount": 80}
@@ -20,24 +17,12 @@ PANEL = [(300, 300), (980, 300), (640, 380)]
 
 
 def kind(state, r, c):
-    n = state["items"][r][c] & 0xFFFFFFFF
-    return n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF
-
-
-def load(path):
-    with open(path, "rb") as f:
-        return png2ppm.decode(f.read())
-
-
-def brightness(shot, points):
-    w, h, bpp, rows = shot
-    return [sum(rows[y][x * bpp:x * bpp + 3]) for x, y in points]
+    return item_kind(state["items"][r][c])[:3]
 
 
 def main(state_path, log_path, counters_path, before, freed, after):
     problems = []
-    with open(state_path) as f:
-        s = json.load(f)
+    s = load_state(state_path)
     if kind(s, 40, 9) != (ANIMAL, 2, 0):
         problems.append("no animal 2 on the cage's cell (40, 9): %s" % (kind(s, 40, 9),))
     for r in range(len(s["items"])):
@@ -49,17 +34,13 @@ def main(state_path, log_path, counters_path, before, freed, after):
         log = f.read()
     if log.count("merge scene: animal completed 2") != 1:
         problems.append("the freed dialog was asked for %d times" % log.count("merge scene: animal completed 2"))
-    counters = {}
-    with open(counters_path) as f:
-        for line in f:
-            key, _, value = line.split()
-            counters[key] = int(value)
+    counters = {k: int(v) for k, v in read_store(counters_path).items() if v is not None}
     for key, start in START.items():
         if counters.get(key) != start + BONUS[key]:
             problems.append("%s is %s, not %d + %d" % (key, counters.get(key), start, BONUS[key]))
     shots = {n: load(p) for n, p in (("before", before), ("freed", freed), ("after", after))}
-    out = {n: brightness(shot, OUTSIDE) for n, shot in shots.items()}
-    panel = {n: brightness(shot, PANEL) for n, shot in shots.items()}
+    out = {n: brightness_at(shot, OUTSIDE) for n, shot in shots.items()}
+    panel = {n: brightness_at(shot, PANEL) for n, shot in shots.items()}
     print("outside: %s\npanel: %s" % (out, panel))
     for i in range(len(OUTSIDE)):
         if out["freed"][i] * 2 > out["before"][i]:
@@ -70,9 +51,7 @@ def main(state_path, log_path, counters_path, before, freed, after):
         problems.append("no light dialog panel over the island")
     if min(panel["after"]) >= 550:
         problems.append("the dialog panel is still drawn after the button")
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,9 @@
 """Checks of the HUD run (hud_runs.sh): the bars and the play button cover their edges of
 the island, experience icons are in flight after the merge, the experience bar has grown once
 they landed and the store holds the merge's experience."""
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import load, report, share
 
 # Screen rectangles (x0, y0, x1, y1; y down from the top of the 1280 x 720 shot).
 TOP_BAR = (220, 10, 1060, 75)
@@ -17,18 +14,6 @@ RIGHT_BAR = (1175, 190, 1250, 240)
 FLIGHT = (380, 250, 700, 460)   # between the merged saplings and the top bar
 EXP_FILL = (272, 36, 412, 52)   # inside the experience bar
 MERGE_EXP = 3                   # two level-1 saplings
-
-
-def load(path):
-    with open(path, "rb") as f:
-        w, h, bpp, rows = png2ppm.decode(f.read())
-    return lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
-
-
-def share(at, rect, test, step=2):
-    x0, y0, x1, y1 = rect
-    pts = [(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
-    return sum(1 for x, y in pts if test(at(x, y))) / len(pts)
 
 
 def sea(p):
@@ -72,9 +57,7 @@ def main(hud, flying, landed, exp):
         line = f.read().split()
     if line[-1] != str(MERGE_EXP):
         problems.append("the store holds experience %s, not %d" % (line[-1], MERGE_EXP))
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -2,26 +2,18 @@
 """Checks of the island runs (island_runs.sh): the pan moved the camera, the second run saved
 the same board as the first but for its time, and the first screenshot shows ground, shore
 and clouds, with light moving on the sea."""
-import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+import driver_png
+from driver_state import load_state
 
 SEA = (29, 136, 204)
 GLINT = (0.10 * 255, 0.13 * 255, 0.16 * 255)
 
 
-def load(path):
-    with open(path) as f:
-        return json.load(f)
-
-
 def main(unpanned, first, second, shot):
     problems = []
-    a, b, c = load(unpanned), load(first), load(second)
+    a, b, c = load_state(unpanned), load_state(first), load_state(second)
     if (a["posx"], a["posy"]) == (b["posx"], b["posy"]):
         problems.append("the pan did not move the saved camera")
     if c["lasttime"] <= b["lasttime"]:
@@ -32,8 +24,7 @@ def main(unpanned, first, second, shot):
         keys = [k for k in b if b[k] != c.get(k)]
         problems.append("the second run's state.json differs from the first's in %s" % keys)
 
-    with open(shot, "rb") as f:
-        w, h, bpp, rows = png2ppm.decode(f.read())
+    w, h, bpp, rows = driver_png.load(shot)
     sea = glint = white = green = 0
     for line in rows[::4]:
         for x in range(0, w, 4):
@@ -59,9 +50,7 @@ def main(unpanned, first, second, shot):
         problems.append("no clouds")
     if green < total // 20:
         problems.append("little ground")
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return driver_png.report(problems)
 
 
 if __name__ == "__main__":

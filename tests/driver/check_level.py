@@ -3,13 +3,10 @@
 tutorial step, won, two cards picked, and both items back on the island in one bubble.
 The pixels: the tutorial's dim with its two cells cut out and the hand on (5, 6), the seven
 card backs, the two turned cards, the bubble at the view centre."""
-import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import count, differing, load, pixel, report
+from driver_state import kind as item_kind, load_state
 
 # The kinds a won level offers on its cards: trees, houses and food of unlocked chains, gold,
 # the magic ball; the padding copies are drawn from the seeded generator, so which two the
@@ -20,25 +17,10 @@ CARD_Y = 368
 BUBBLE_BOX = (590, 310, 690, 410)  # where the bubble settles, at the view centre
 
 
-def load(path):
-    with open(path, "rb") as f:
-        return png2ppm.decode(f.read())
-
-
-def pixel(shot, x, y):
-    w, h, bpp, rows = shot
-    return tuple(rows[y][x * bpp:x * bpp + 3])
-
-
 def cell_box(r, c, inset=20):
     """Image box of match cell (r, c) of level 1's board."""
     x, y = 253.8 + 77.25 * c, 51 + 77.25 * r
     return int(x - 38 + inset), int(y - 38 + inset), int(x + 38 - inset), int(y + 38 - inset)
-
-
-def count(shot, box, test, step=1):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if test(pixel(shot, x, y)))
 
 
 def brightness(shot, box):
@@ -52,13 +34,12 @@ def purple(p):
 
 
 def kind(n):
-    return n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF
+    return item_kind(n)[:3]
 
 
 def main(state_path, settings_txt, log_path, tutorial, win, picked, island, back):
     problems = []
-    with open(state_path) as f:
-        bubbles = json.load(f)["bubbles"]
+    bubbles = load_state(state_path)["bubbles"]
     found = [[kind(n) for n in b["contents"]] for b in bubbles]
     print("bubbles: %s" % found)
     if len(found) != 1 or len(found[0]) != 2 or any(t not in OFFERED for t, _, _ in found[0]):
@@ -95,15 +76,11 @@ def main(state_path, settings_txt, log_path, tutorial, win, picked, island, back
         problems.append("not exactly the cards 2 and 5 turned over")
 
     a, b = load(island), load(back)
-    x0, y0, x1, y1 = BUBBLE_BOX
-    changed = sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
-                  if max(abs(i - j) for i, j in zip(pixel(a, x, y), pixel(b, x, y))) > 40)
-    print("island centre: %d of %d samples changed by the bubble" % (changed, 50 * 50))
+    changed, samples = differing(a, b, BUBBLE_BOX, 2, 40)
+    print("island centre: %d of %d samples changed by the bubble" % (changed, samples))
     if changed < 600:
         problems.append("no bubble drawn at the island's view centre")
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,9 @@
 """Checks of the rewards run (rewards_runs.sh): the free spin's won slot carries its sign, its
 prize is in the store with day 1's gold and the book's 10, and the sign-in's and the book's
 claim buttons are gone once pressed."""
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import load, report, share
 
 START_GOLD = 120
 DAY_ONE_GOLD = 50
@@ -18,18 +15,6 @@ SLOTS = [(340, 162), (540, 162), (740, 162), (940, 162),
          (940, 352), (740, 352), (540, 352), (340, 352)]
 SIGN_IN_CLAIM = (830, 222, 910, 238)   # day 1's claim button
 BOOK_CLAIM = (540, 234, 600, 246)      # the first animal's first key
-
-
-def load(path):
-    with open(path, "rb") as f:
-        w, h, bpp, rows = png2ppm.decode(f.read())
-    return lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
-
-
-def share(at, rect, step=2):
-    x0, y0, x1, y1 = rect
-    pts = [(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)]
-    return sum(1 for x, y in pts if green(at(x, y))) / len(pts)
 
 
 def green(p):
@@ -52,7 +37,7 @@ def main(store, lottery_open, lottery, signin_open, signin, book, book_claimed):
         # What each slot gained between the opened wheel and the spin's end.
         before, after = load(lottery_open), load(lottery)
         rects = [(x - 50, y - 50, x + 50, y + 50) for x, y in SLOTS]
-        ticks = [share(after, r) - share(before, r) for r in rects]
+        ticks = [share(after, r, green) - share(before, r, green) for r in rects]
         print("green gained by slot:", " ".join("%.2f" % t for t in ticks))
         gain = ticks[won[0]]
         if gain < 0.02 or any(t >= gain / 2 for i, t in enumerate(ticks) if i != won[0]):
@@ -65,13 +50,11 @@ def main(store, lottery_open, lottery, signin_open, signin, book, book_claimed):
         problems.append("day 1 not signed")
     for name, before, after, rect in (("sign-in claim", signin_open, signin, SIGN_IN_CLAIM),
                                       ("book claim", book, book_claimed, BOOK_CLAIM)):
-        a, b = share(load(before), rect), share(load(after), rect)
+        a, b = share(load(before), rect, green), share(load(after), rect, green)
         print("%s: %.2f green before, %.2f after" % (name, a, b))
         if a < 0.5 or b > a / 3:
             problems.append("the %s button did not show and then go" % name)
-    for p in problems:
-        print("problem:", p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

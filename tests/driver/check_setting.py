@@ -2,12 +2,9 @@
 """Checks of the settings run (setting_runs.sh): the bars show around every open dialog, the
 settings' title changes with each language, and the Japanese language names are real glyphs:
 two names of three characters each would draw alike if the font lacked them (boxes)."""
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import load, pixel, report, share
 
 # Screen rectangles (x0, y0, x1, y1; y down from the top of the 1280 x 720 shot).
 TOP_BAR = (220, 10, 360, 60)      # the crown end of the top bar, left of every dialog
@@ -22,20 +19,9 @@ def name_row(i):
     return (532, y - 18, 720, y + 18)
 
 
-def load(path):
-    with open(path, "rb") as f:
-        w, h, bpp, rows = png2ppm.decode(f.read())
-    return lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
-
-
-def pixels(at, rect):
+def pixels(shot, rect):
     x0, y0, x1, y1 = rect
-    return [at(x, y) for y in range(y0, y1) for x in range(x0, x1)]
-
-
-def share(at, rect, test):
-    px = pixels(at, rect)
-    return sum(1 for p in px if test(p)) / len(px)
+    return [pixel(shot, x, y) for y in range(y0, y1) for x in range(x0, x1)]
 
 
 def differ(a, b):
@@ -58,15 +44,15 @@ def cream(p):
 def main(settings_en, list_en, settings_de, list_ja, settings_ja):
     problems = []
     shots = {n: load(n) for n in (settings_en, list_en, settings_de, list_ja, settings_ja)}
-    for name, at in shots.items():
+    for name, shot in shots.items():
         for bar, rect in (("top", TOP_BAR), ("bottom", BOTTOM_BAR)):
-            s = share(at, rect, sea)
+            s = share(shot, rect, sea, 1)
             if s > 0.05:
                 problems.append("%s: the %s bar is not on screen (%.2f sea)" % (name, bar, s))
     for name in (settings_en, settings_de, settings_ja):
-        if share(shots[name], PANEL, cream) < 0.8:
+        if share(shots[name], PANEL, cream, 1) < 0.8:
             problems.append("%s: no settings dialog" % name)
-        if share(shots[name], TITLE, ink) < 0.03:
+        if share(shots[name], TITLE, ink, 1) < 0.03:
             problems.append("%s: the title is empty" % name)
     titles = [pixels(shots[n], TITLE) for n in (settings_en, settings_de, settings_ja)]
     for (i, j) in ((0, 1), (1, 2), (0, 2)):
@@ -76,7 +62,7 @@ def main(settings_en, list_en, settings_de, list_ja, settings_ja):
             problems.append("the settings' title did not change with the language")
     for i in range(1, 8):
         for name in (list_en, list_ja):
-            if share(shots[name], name_row(i), ink) < 0.03:
+            if share(shots[name], name_row(i), ink, 1) < 0.03:
                 problems.append("%s: no name beside box %d" % (name, i))
     en, ja = shots[list_en], shots[list_ja]
     if differ(pixels(en, name_row(2)), pixels(ja, name_row(2))) < 0.02:
@@ -87,9 +73,7 @@ def main(settings_en, list_en, settings_de, list_ja, settings_ja):
         print("names %d and %d differ in %.3f" % (a, b, d))
         if d < 0.02:
             problems.append("names %d and %d draw alike: the font lacks their glyphs" % (a, b))
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -3,42 +3,25 @@
 (60 for the box, 300 for the energy), a bubble holding the Wooden Box saved on the island,
 and every screenshot written and different from the one before it.
 Usage: check_shop.py STORE_TXT STATE_JSON SHOT..."""
-import json
 import sys
+
+from driver_png import report, series_problems
+from driver_state import load_state, read_store
 
 
 def main(store_path, state_path, *shots):
     problems = []
-    store = {}
-    with open(store_path) as f:
-        for line in f:
-            key, _, value = line.split()
-            store[key] = value
+    store = read_store(store_path)
     if store.get("powercount") != "100":
         problems.append("energy %s, not 20 + 80" % store.get("powercount"))
     if store.get("goldcount") != "640":
         problems.append("gold %s, not 1000 - 60 - 300" % store.get("goldcount"))
-    with open(state_path) as f:
-        state = json.load(f)
+    state = load_state(state_path)
     bubbles = state.get("bubbles", [])
     if len(bubbles) != 1:
         problems.append("%d bubbles on the island, not 1" % len(bubbles))
-    last = None
-    for shot in shots:
-        try:
-            with open(shot, "rb") as f:
-                data = f.read()
-        except OSError:
-            problems.append("no " + shot)
-            continue
-        if not data.startswith(b"\x89PNG"):
-            problems.append(shot + " is not a PNG")
-        if data == last:
-            problems.append(shot + " shows nothing new")
-        last = data
-    for p in problems:
-        print(p)
-    return 1 if problems else 0
+    problems += series_problems(shots)
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -6,22 +6,14 @@ the balls brought onto region 2's centre, show region 2 under cloud after the fi
 and clear at the end, with the witch over region 3.
 Usage: check_witch.py STATE_JSON MAP_TXT HIT_PNG CLEARED_PNG"""
 import json
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
-from make_witch_state import region_centre, cell_pos  # noqa: E402
+from driver_png import count, load
+from driver_state import load_state
+from make_witch_state import region_centre, cell_pos
 
 BALL = 10
 PURPLE = (106, 27, 154)  # the witch's hat
-
-
-def load(path):
-    with open(path, "rb") as f:
-        return png2ppm.decode(f.read())
 
 
 def to_screen(p, camera):
@@ -47,20 +39,14 @@ def cloudy_share(shot, cells, camera):
 
 
 def purple_pixels(shot, centre, camera):
-    w, h, bpp, rows = shot
-    x0, y0 = to_screen(centre, camera)
-    n = 0
-    for y in range(max(0, y0 - 110), min(h, y0 + 30)):
-        for x in range(max(0, x0 - 80), min(w, x0 + 80)):
-            p = rows[y][x * bpp:x * bpp + 3]
-            n += all(abs(int(a) - b) < 40 for a, b in zip(p, PURPLE))
-    return n
+    x, y = to_screen(centre, camera)
+    return count(shot, (x - 80, y - 110, x + 80, y + 30),
+                 lambda p: all(abs(a - b) < 40 for a, b in zip(p, PURPLE)))
 
 
 def main(state_path, map_path, hit, cleared):
     problems = []
-    with open(state_path) as f:
-        s = json.load(f)
+    s = load_state(state_path)
     with open(map_path) as f:
         island = json.load(f)
     balls = [(r, c) for r, row in enumerate(s["items"]) for c, n in enumerate(row) if n & 0xFF == BALL]

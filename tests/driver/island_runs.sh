@@ -4,16 +4,11 @@
 #   c: a second run on b's data an hour later, which must reopen b's board and camera.
 # Usage: island_runs.sh PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 game=$1 work=$2 here=$3
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-start=1700000000
+. "$here/runs.sh"
+fresh_work
 run() {  # name data script start-time
-  "$game" --offscreen --seed 3 --data-dir "$work/$2" --setting firsttutorial=true \
-      --start-time "$4" --script "$here/$3" >"$work/$1.log" 2>&1
-  status=$?
-  if grep -q "OffscreenBackend: cannot start" "$work/$1.log"; then
-    echo "no offscreen renderer here"; exit 77
-  fi
-  [ $status -eq 0 ] || { echo "run $1 failed with $status"; cat "$work/$1.log"; exit 1; }
+  run_game "$1" --offscreen --seed 3 --data-dir "$work/$2" --setting firsttutorial=true \
+      --start-time "$4" --script "$here/$3"
 }
 run a first-only island_reopen.txt $start
 mv reopened.png start.png

@@ -3,15 +3,11 @@
 of region 2, and level-1 magic balls on region 1's cells (40, 7), (39, 7) and (38, 7).
 Usage: make_witch_state.py STATE_JSON MAP_TXT"""
 import json
-import os
 import sys
 
+from driver_state import edit_state, pack
+
 BALL = 10
-
-
-def pack(t, chain, level, extra=0):
-    n = t | chain << 8 | level << 16 | extra << 24
-    return n - (1 << 32) if n >= 1 << 31 else n
 
 
 def cell_pos(r, c):
@@ -26,19 +22,18 @@ def region_centre(island, region):
 
 
 def main(path, map_path):
-    with open(path) as f:
-        state = json.load(f)
     with open(map_path) as f:
         island = json.load(f)
     x, y = region_centre(island, 2)
-    state["wtlevel"], state["wtlife"] = 1, 10
-    state["wtposx"], state["wtposy"] = x, y
-    for r, c in [(40, 7), (39, 7), (38, 7)]:
-        state["items"][r][c] = pack(BALL, 0, 1)
-        state["times"][r][c] = 0
-    with open(path + ".tmp", "w") as f:
-        json.dump(state, f)
-    os.replace(path + ".tmp", path)
+
+    def witch(state):
+        state["wtlevel"], state["wtlife"] = 1, 10
+        state["wtposx"], state["wtposy"] = x, y
+        for r, c in [(40, 7), (39, 7), (38, 7)]:
+            state["items"][r][c] = pack(BALL, 0, 1)
+            state["times"][r][c] = 0
+
+    edit_state(path, witch)
 
 
 if __name__ == "__main__":

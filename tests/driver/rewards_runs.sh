@@ -4,17 +4,13 @@
 # the store.
 # Usage: rewards_runs.sh PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 game=$1 work=$2 here=$3
-rm -rf "$work" && mkdir -p "$work" || exit 1
+. "$here/runs.sh"
+fresh_work
 run() {
   mkdir -p "$work/$1" && cd "$work/$1" || exit 1
-  "$game" --offscreen --seed 1 --data-dir "$work/$1/data" --setting firsttutorial=true \
-      --setting gamecrowncount=3 --setting goldcount=120 --start-time 1700000000 \
-      --script "$here/rewards_session.txt" >rewards.log 2>&1
-  status=$?
-  if grep -q "OffscreenBackend: cannot start" rewards.log; then
-    echo "no offscreen renderer here"; exit 77
-  fi
-  [ $status -eq 0 ] || { echo "run $1 failed with $status"; cat rewards.log; exit 1; }
+  run_game "$1/rewards" --offscreen --seed 1 --data-dir "$work/$1/data" \
+      --setting firsttutorial=true --setting gamecrowncount=3 --setting goldcount=120 \
+      --start-time $start --script "$here/rewards_session.txt"
   grep -q "merge scene running" rewards.log || { echo "run $1 never reached the merge scene"; exit 1; }
   python3 "$here/read_setting.py" data/settings.db goldcount cursignday lotterylastelected0 \
       lotterylastelected1 lotterylastelected2 lotterylastelected3 lotterylastelected4 \
