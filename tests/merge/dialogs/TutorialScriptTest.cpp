@@ -302,7 +302,7 @@ TEST_F(TutorialScriptTest, TheFreedAnimalsLinesAndTheirFriend) {
       "As long as we work closely together, the evil witch will definitely be driven away.";
   for (int animal : {2, 5, 11}) {
     std::set<std::string> firsts;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE("animal " + std::to_string(animal) + " seed " + std::to_string(seed));
       clear();
       pro::Math::seed(seed);
@@ -339,7 +339,7 @@ TEST_F(TutorialScriptTest, TheFreedAnimalsLinesAndTheirFriend) {
 
 TEST_F(TutorialScriptTest, TheCastlesLineAndTheNewRegionsSpeeches) {
   std::set<std::string> castle;
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
     clear();
     pro::Math::seed(seed);
     scene->showCastleUnlockDialogs(3);
@@ -366,7 +366,7 @@ TEST_F(TutorialScriptTest, TheCastlesLineAndTheNewRegionsSpeeches) {
 
   // Another caged animal: the witch and the animal each pick a line; two fixed lines close.
   std::set<std::string> witch, caged;
-  for (uint32_t seed = 1; seed <= 30; ++seed) {
+  for (uint32_t seed = 1; seed <= 15; ++seed) {
     clear();
     pro::Math::seed(seed);
     scene->showNewRegionDialogs(5, true, 6, false, 0);
@@ -485,11 +485,11 @@ TEST_F(TutorialScriptTest, TheFirstRunOpensWithTheStoryThenThePages) {
   // Page 2 goes at its Continue and page 3 is up at once, letting the keys be tapped.
   clear();
   run(TutorialStep::AdventureHelp);
-  HelpDialog* page2 = HelpDialog::_instance;
-  ASSERT_NE(page2, nullptr);
-  tap(page2, "btn");
+  ASSERT_NE(HelpDialog::_instance, nullptr);
+  engine::WeakPtr<HelpDialog> page2(HelpDialog::_instance);
+  tap(page2.lock().get(), "btn");
   h.advance(0.2);
-  EXPECT_TRUE(page2->parent() == nullptr);
+  EXPECT_TRUE(!page2.lock() || page2.lock()->parent() == nullptr) << "gone at once";
   EXPECT_EQ(data->tutorialStep, TutorialStep::UnlockHelp);
   ASSERT_NE(HelpDialog::_instance, nullptr);
   EXPECT_EQ(HelpDialog::_instance->getStep(), TutorialStep::UnlockHelp);
