@@ -18,8 +18,8 @@ namespace {
 class HudTest : public SceneTest {
  protected:
   // A scene past the tutorial at the crown level; stand-in popups record what opens.
-  MergeGameScene* open(int crown = 4) {
-    start(smallIsland().toJson());
+  MergeGameScene* open(int crown = 4, const MapFixture& map = smallIsland()) {
+    start(map.toJson());
     data = MergeGameData::getInstance();
     data->tutorialStep = TutorialStep::Done;
     data->firstTutorialEnded = true;  // as a later start finds it
@@ -194,7 +194,8 @@ TEST_F(HudTest, ThePlayButtonShowsTheTopLevelOnlyAfterTheTutorial) {
 }
 
 TEST_F(HudTest, OpenersShowAtOnceOrQueueAndHandleTheirListeners) {
-  open();
+  // The feeding dialog needs an animal on the board to open over.
+  open(4, smallIsland().item(22, 13, MergeKind(MergeItemType::Animal, 1, 0)));
   const struct {
     const char* dialog;
     std::function<void(MergeGameScene*)> call;

@@ -24,6 +24,7 @@
 #include "merge/dialogs/DialogLeftDialog.h"
 #include "merge/dialogs/DialogRightDialog.h"
 #include "merge/dialogs/ExtraOfferDialog.h"
+#include "merge/dialogs/FeedingDialog.h"
 #include "merge/dialogs/LevelUpDialog.h"
 #include "merge/dialogs/NewTaskAlarmDialog.h"
 #include "merge/dialogs/TaskCompletedDialog.h"
@@ -200,7 +201,23 @@ void MergeGameScene::showExtraWandDlg(bool hint) {
   presentNow(popup, nullptr);
 }
 
-void MergeGameScene::showAnimalFeedDlg(int animal) { presentNow(makeDialog("feeding", animal), nullptr); }
+void MergeGameScene::showAnimalFeedDlg(int animal) {
+  // The bottom bar asks for animal 1, which may not be freed yet: the lowest animal on the
+  // board stands in, and with none there is nothing to feed.
+  MergeItem* active[gMergeChainCount] = {};
+  if (_board) _board->getActiveAnimals(active);
+  if (animal < 1 || animal > gMergeChainCount || !active[animal - 1]) {
+    animal = 0;
+    for (int i = 0; i < gMergeChainCount && !animal; ++i)
+      if (active[i]) animal = i + 1;
+    if (!animal) {
+      engine::log::info("merge scene: feeding: no animal on the board");
+      return;
+    }
+  }
+  if (pro::Popup* p = makeDialog("feeding", animal)) return presentNow(p, nullptr);
+  FeedingDialog::show(this, animal);
+}
 void MergeGameScene::showCastleUnlockDlg(int chain) {
   if (pro::Popup* p = makeDialog("castle unlock", chain)) return presentNow(p, nullptr);
   CastleUnlockDialog::show(this, chain);

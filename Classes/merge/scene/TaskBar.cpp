@@ -7,6 +7,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Widgets.h"
 #include "framework/Util.h"
+#include "merge/dialogs/TaskDialog.h"
 #include "merge/scene/MergeGameScene.h"
 
 namespace {
@@ -48,7 +49,10 @@ void TaskBar::initTaskNode(int slot) {
   const MergeTask& task = TaskManager::getInstance()->tasks[slot];
   setPicture(childOf(node, "img"), task.getIconFilename());
   updateTaskNode(slot);
-  onClick(childOf(node, "btn"), [] { engine::log::info("merge scene: order list"); });
+  onClick(childOf(node, "btn"), [this] {
+    engine::log::info("merge scene: order list");
+    TaskDialog::show(_scene);
+  });
 }
 
 void TaskBar::updateTaskNode(int slot) {

@@ -1,5 +1,5 @@
-// The animal-freed dialog, a speech popup and the castle's upgrade and star-up panels drawn
-// offscreen over the island from the built content. Skipped where the content build step or offscreen GL is missing; the pictures
+// The animal-freed dialog, a speech popup, the castle's upgrade and star-up panels and the
+// feeding dialog drawn offscreen over the island from the built content. Skipped where the content build step or offscreen GL is missing; the pictures
 // are kept in <build>/content-shots/ for a look.
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 #include "merge/dialogs/AnimalCompletedDialog.h"
 #include "merge/dialogs/CastleDialogs.h"
 #include "merge/dialogs/DialogLeftDialog.h"
+#include "FeedingFixture.h"
 
 using namespace dialogtest;
 
@@ -104,4 +105,21 @@ TEST_F(DialogShot, TheStarUpPanelsSideBySide) {
   if (img.empty()) return;
   EXPECT_GT(brightness(img, 640, 300), 500) << "the light panel between the two";
   EXPECT_LT(brightness(img, 560, 85), 500) << "the green continue button";
+}
+
+TEST_F(DialogShot, TheFeedingDialogLiesOnScreen) {
+  ASSERT_NE(putAnimal(scene->getBoard(), 1), nullptr);
+  for (int food = 1; food <= 4; ++food) {  // four foods known, in the stock row
+    data->setItemUnlockState(MergeKind(MergeItemType::Food, food, 0), 2);
+    data->addFoodCount(food - 1, 5);
+  }
+  scene->showAnimalFeedDlg(1);
+  h.advance(1);
+  engine::Image img = shoot("dialog_feeding.png");
+  if (img.empty()) return;
+  EXPECT_GT(brightness(img, 640, 200), 500) << "the light panel";
+  EXPECT_LT(brightness(img, 20, 15), 250) << "the island dimmed under the mask";
+  EXPECT_LT(brightness(img, 1010, 115), 500) << "the green feed button";
+  EXPECT_LT(brightness(img, 1160, 645), 500) << "the green close button, top right";
+  EXPECT_LT(brightness(img, 110, 600), 500) << "the first head's green button, top left";
 }
