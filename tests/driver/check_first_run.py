@@ -14,8 +14,11 @@ STORY_PAGE = (560, 150, 720, 250)
 HELP_PAGE = (160, 40, 260, 100)      # the page's panel, beside its texts
 HELP_BOARD = (420, 260, 560, 320)    # the island under the page
 SPEECH = (100, 640, 700, 680)        # the speech box along the foot
+FEED_BUTTON = (915, 575, 960, 630)   # left of its caption
+FEED_PANEL = (600, 200, 800, 300)
 PLAY = (1100, 640, 1140, 680)
-ORDER_SLOTS = [(30, 215, 60, 240), (30, 320, 60, 345), (30, 425, 60, 450)]
+# A plain corner of each order slot on the left, beside its picture and count.
+ORDER_SLOTS = [(25, 245, 55, 265), (25, 357, 55, 377), (25, 469, 55, 489)]
 
 
 def green(p):
@@ -34,7 +37,7 @@ def grass(p):
     return p[1] > p[0] + 20 and p[1] > p[2] + 40
 
 
-def main(settings, story, help_page, speech, last):
+def main(settings, story, help_page, speech, feeding, last):
     problems = []
     checks = [
         ("the story's button", story, STORY_BUTTON, green, 0.5),
@@ -42,8 +45,10 @@ def main(settings, story, help_page, speech, last):
         ("the help page's panel", help_page, HELP_PAGE, beige, 0.8),
         ("the island under the help page", help_page, HELP_BOARD, grass, 0.5),
         ("the speech box", speech, SPEECH, beige, 0.8),
+        ("the feeding dialog's Feed button", feeding, FEED_BUTTON, green, 0.5),
+        ("the feeding dialog", feeding, FEED_PANEL, beige, 0.8),
         ("the play button", last, PLAY, green, 0.5),
-    ]
+    ] + [("order slot %d" % (i + 1), last, box, beige, 0.8) for i, box in enumerate(ORDER_SLOTS)]
     shots = {}
     for name, path, box, test, least in checks:
         shot = shots.setdefault(path, load(path))
