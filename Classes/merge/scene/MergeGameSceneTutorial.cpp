@@ -82,8 +82,7 @@ void MergeGameScene::showTutorial() {
   const int step = _data->tutorialStep;
   engine::log::info("merge scene: tutorial step %d", step);
   runTutorialStep(step);
-  // The step may have moved on inside (a missing page); the board runs the one it finds.
-  if (_board && _data->tutorialStep == step) _board->processTutorial();
+  if (_board) _board->processTutorial();
 }
 
 void MergeGameScene::runTutorialStep(int step) {
