@@ -13,12 +13,21 @@
 namespace mergetest {
 namespace {
 
+// The board's side alone: the scene's script (story, pages, speeches) is left out, but its
+// turn is recorded with what the board showed at that moment.
 struct TutorialScene : MergeGameScene {
   void showTutorial() override {
     steps.push_back(MergeGameData::getInstance()->tutorialStep);
     MergeGameScene::showTutorial();
   }
+  void runTutorialStep(int step) override {
+    const MergeBoard* b = getBoard();
+    handAtScript.push_back(b && b->tutorialHand && b->tutorialHand->isVisible());
+    scriptSteps.push_back(step);
+  }
   std::vector<int> steps;
+  std::vector<int> scriptSteps;
+  std::vector<bool> handAtScript;  // the board's hand showing when the script's turn came
 };
 
 class BoardTutorialTest : public BoardTest {
@@ -120,6 +129,9 @@ TEST_F(BoardTutorialTest, TheDryRunOfAllSteps) {
 
   run(TutorialStep::MergeHelp);
   expectHandFrom({38, 7});
+  // The scene's side of step 1 ran first, before the board showed its hand.
+  ASSERT_EQ(scene->scriptSteps.back(), TutorialStep::MergeHelp);
+  EXPECT_FALSE(scene->handAtScript.back());
   EXPECT_EQ(board->tutorialItem, nullptr);
   const MergeKind key1 = board->getItem(38, 7)->kind;
   EXPECT_EQ(cellsList(), region1Cells(key1));

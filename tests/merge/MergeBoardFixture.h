@@ -151,7 +151,10 @@ class BoardTest : public ::testing::Test {
   }
 
   // Tutorial past its start, so the saved state is read.
-  void pastTutorial() { MergeGameData::getInstance()->tutorialStep = TutorialStep::Done; }
+  void pastTutorial() {
+    MergeGameData::getInstance()->tutorialStep = TutorialStep::Done;
+    MergeGameData::getInstance()->firstTutorialEnded = true;
+  }
 
   // Builds the board from the map and shows it, as the scene does.
   MergeBoard* build(const MapFixture& map) {

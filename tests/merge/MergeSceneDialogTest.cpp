@@ -35,6 +35,7 @@ class SceneDialogTest : public SceneTest {
     }
     data = MergeGameData::getInstance();
     data->tutorialStep = TutorialStep::Done;
+    data->firstTutorialEnded = true;  // as a later start finds it
     data->crownLevel = 4;
     scene = showScene();
     for (int i = 0; i < 100 && curtainShows(); ++i) h->advance(0.1);

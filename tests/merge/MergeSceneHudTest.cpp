@@ -22,6 +22,7 @@ class HudTest : public SceneTest {
     start(map.toJson());
     data = MergeGameData::getInstance();
     data->tutorialStep = TutorialStep::Done;
+    data->firstTutorialEnded = true;  // as a later start finds it
     data->crownLevel = crown;
     data->powerCount = 100;
     // Loaded at start-up, as the splash does.
@@ -229,6 +230,12 @@ TEST_F(HudTest, OpenersShowAtOnceOrQueueAndHandleTheirListeners) {
     static_cast<pro::Popup*>(popup)->close();
     h->advance(0.5);
   }
+  // The freed animal's celebration closed into its first speech: put it away.
+  std::vector<engine::RefPtr<engine::Node>> speeches;
+  for (const auto& child : scene->children())
+    if (child->name() == "speech right") speeches.push_back(child);
+  EXPECT_EQ(speeches.size(), 1u);
+  for (const auto& s : speeches) s->removeFromParent();
 
   // Added listeners run on close; the star-up dialog keeps only the given one, or none.
   int closed = 0;

@@ -34,6 +34,7 @@ class LinkTest : public SceneTest {
   void begin() {
     start(smallIsland().toJson());
     MergeGameData::getInstance()->tutorialStep = TutorialStep::Done;
+    MergeGameData::getInstance()->firstTutorialEnded = true;  // as a later start finds it
     auto items = MergeBoard::_itemMaker;
     MergeBoard::_itemMaker = [items](const MergeKind& k) -> MergeItem* {
       return k.type == MergeItemType::Bubble ? nullptr : items(k);

@@ -129,8 +129,12 @@ class MergeGameScene : public pro::ScaledLayer,
   virtual void showAnimalCompletedDlg(int chain);
   virtual void showMagicIslandDlg(int region);
   virtual void showNewTaskDlg(int slot, std::function<void(int)> onClose);
+  // The speeches when the witch reaches a new region, after an animal's and a castle's
+  // celebration; only the cage, its animal and the castle flag change what is said.
   virtual void showNewRegionDialogs(int region, bool cageFound, int cagedAnimal,
                                     bool castleFound, int castleChain);
+  virtual void showAnimalUnlockDialogs(int animal);
+  virtual void showCastleUnlockDialogs(int chain);
   virtual void showDialogLeftDlg(int speaker, const char* textKey, std::function<void(int)> onClose);
   virtual void showDialogRightDlg(int speaker, const char* textKey, std::function<void(int)> onClose);
   // The toast "Merge <kind> to get <next level>".
@@ -156,7 +160,8 @@ class MergeGameScene : public pro::ScaledLayer,
   virtual void showRateDlg();
 
   // ---- tutorial ----
-  // Hides the arrow, then the board's side of the step.
+  // Hides the arrow, runs the scene's side of the current step (story, help page, speech,
+  // orders), then the board's side.
   virtual void showTutorial();
   virtual void showTutorial_Play();
   // At a scene point, turned over for Down; hidden after seconds when above 0 (an earlier
@@ -184,6 +189,8 @@ class MergeGameScene : public pro::ScaledLayer,
   static std::function<pro::Popup*(const std::string& dialog)> _dialogMaker;
 
  protected:
+  // The scene's side of a tutorial step, before the board's.
+  virtual void runTutorialStep(int step);
   // Logs the opening; the stand-in popup when a maker is set, else null (the opener then
   // builds its own dialog, where it has one).
   pro::Popup* makeDialog(const char* dialog, int value);

@@ -238,9 +238,10 @@ void MergeGameScene::showCastleStarUpDlg(CastleMergeItem* castle, std::function<
   CastleStarUpDialog::show(this, castle, std::move(onClose));
 }
 void MergeGameScene::showCastleCompletedDlg(CastleMergeItem* castle) {
-  if (pro::Popup* p = makeDialog("castle completed", castle ? castle->kind.index : 0))
-    return presentNow(p, nullptr);
-  CastleCompletedDialog::show(this, castle);
+  const int chain = castle ? castle->kind.index : 0;
+  auto speak = [this, chain](int) { showCastleUnlockDialogs(chain); };
+  if (pro::Popup* p = makeDialog("castle completed", chain)) return presentNow(p, speak);
+  if (pro::Popup* p = CastleCompletedDialog::show(this, castle)) p->addCloseListener(speak);
 }
 void MergeGameScene::showLevelUpDlg() {
   if (pro::Popup* p = makeDialog("level up", _data->crownLevel)) return presentQueued(p, nullptr);
@@ -255,8 +256,10 @@ void MergeGameScene::showAnimalUnlockDlg(int chain) {
   AnimalUnlockDialog::show(this, chain);
 }
 void MergeGameScene::showAnimalCompletedDlg(int chain) {
-  if (pro::Popup* p = makeDialog("animal completed", chain)) return presentQueued(p, nullptr);
-  AnimalCompletedDialog::show(this, chain);
+  // The freed animal speaks once its celebration has closed.
+  auto speak = [this, chain](int) { showAnimalUnlockDialogs(chain); };
+  if (pro::Popup* p = makeDialog("animal completed", chain)) return presentQueued(p, speak);
+  AnimalCompletedDialog::show(this, chain, speak);
 }
 void MergeGameScene::showMagicIslandDlg(int region) {
   if (pro::Popup* p = makeDialog("magic island", region)) return presentNow(p, nullptr);
@@ -265,9 +268,6 @@ void MergeGameScene::showMagicIslandDlg(int region) {
 void MergeGameScene::showNewTaskDlg(int slot, std::function<void(int)> onClose) {
   if (pro::Popup* p = makeDialog("new order", slot)) return presentQueued(p, std::move(onClose));
   NewTaskAlarmDialog::show(this, slot, std::move(onClose));
-}
-void MergeGameScene::showNewRegionDialogs(int region, bool, int, bool, int) {
-  makeDialog("new region", region);
 }
 void MergeGameScene::showDialogLeftDlg(int speaker, const char* textKey,
                                        std::function<void(int)> onClose) {
@@ -342,14 +342,6 @@ void MergeGameScene::showWandToast() {
 }
 
 // ---- tutorial ----
-
-void MergeGameScene::showTutorial() {
-  hideTutorialArrow();
-  // The steps' speeches, pages and orders come with the tutorial script; the board's own
-  // side of a step ends every step.
-  engine::log::info("merge scene: tutorial step %d", _data->tutorialStep);
-  if (_board) _board->processTutorial();
-}
 
 void MergeGameScene::showTutorial_Play() {
   if (!_playButton) return;

@@ -122,6 +122,7 @@ TEST_F(LevelSceneTest, PlayOpensOneDialogAndTheClosingCurtainTakesTheNextTap) {
 // closing curtain opens nothing before the level is pushed.
 TEST_F(LevelSceneTest, TheIslandsPlayButtonOpensOneDialogAndNoneUnderTheClosingCurtain) {
   MergeGameData::getInstance()->tutorialStep = TutorialStep::Done;
+  MergeGameData::getInstance()->firstTutorialEnded = true;  // as a later start finds it
   GameData::getInstance()->topLevel.store(2);
   engine::Director::instance().runScene(MergeGameScene::createScene());
   MergeGameScene* island = MergeGameScene::_instance;

@@ -60,7 +60,10 @@ struct RecordingScene : MergeGameScene {
     paid.push_back({MergeBonusType::Experience, n});
   }
   void showShopDlg(int tab, bool hint) override { shop.emplace_back(tab, hint); }
-  void showNewTaskDlg(int slot, std::function<void(int)>) override { notices.push_back(slot); }
+  void showNewTaskDlg(int slot, std::function<void(int)> onClose) override {
+    notices.push_back(slot);
+    noticeClosers.push_back(std::move(onClose));
+  }
   pro::PopupFrame* getDialogQueue() override { return &queue; }
   void startActionNewTask(int slot) override { taskBar.push_back(slot); }
   void showTutorialArrow(engine::Vec2 world, pro::Direction, float) override {
@@ -70,6 +73,7 @@ struct RecordingScene : MergeGameScene {
   std::vector<Paid> paid;
   std::vector<std::pair<int, bool>> shop;
   std::vector<int> notices;
+  std::vector<std::function<void(int)>> noticeClosers;  // by notice, empty when none given
   std::vector<int> taskBar;
   std::vector<engine::Vec2> arrows;
   pro::PopupFrame queue;
@@ -98,6 +102,7 @@ class DialogTest : public ::testing::Test {
                                            "");
     data = MergeGameData::getInstance();
     data->tutorialStep = TutorialStep::Done;
+    data->firstTutorialEnded = true;  // as a later start finds it
     tasks = TaskManager::getInstance();
     scene = engine::create<RecordingScene>();
     h.show(scene);
