@@ -3,7 +3,7 @@
 // ranking, through the play layer's own touch input and frame loop, and checks the board
 // after every turn: pieces in their grid slots, cover counters equal to their layers, the
 // busy, flying and animation counters back at 0, pooled pieces nowhere else, and the turn
-// settled within a frame budget. Shared by the soak test and its benchmark.
+// settled before it went too long without scoring. Shared by the soak test and its benchmark.
 #include <memory>
 #include <random>
 #include <set>
@@ -24,8 +24,11 @@
 
 namespace soak {
 
-// Frames a turn may take to settle: 40 s at 60 Hz.
+// Frames a turn may go without scoring before it counts as stalled: 40 s at 60 Hz. A
+// three-colour board can cascade for over a minute while it keeps scoring, so a turn
+// that still scores gets up to kTurnFrameLimit in all.
 constexpr int kTurnFrameBudget = 60 * 40;
+constexpr int kTurnFrameLimit = 60 * 600;
 // Moves in a row the layer may refuse before the run of a level ends.
 constexpr int kMaxRefused = 20;
 // Frames the opening (pans, fades, the goal) may take.
@@ -103,15 +106,23 @@ class SoakPlayer {
     }
     _refused = 0;
     ++_moves;
-    for (int f = 0; f < kTurnFrameBudget; ++f) {
+    int lastScore = _level->_score, quietFrames = 0;
+    for (int f = 0; f < kTurnFrameLimit && quietFrames < kTurnFrameBudget; ++f) {
       step();
+      if (_level->_score != lastScore) {
+        lastScore = _level->_score;
+        quietFrames = 0;
+      } else {
+        ++quietFrames;
+      }
       if (GameState::_isEnded) {
         ended = true;
         return "";
       }
       if (_layer->_turnCount > turnsBefore && settled()) return check("after " + _lastMove);
     }
-    return fail("the turn after " + _lastMove + " did not settle: " + counters());
+    return fail("the turn after " + _lastMove + " did not settle" +
+                (quietFrames < kTurnFrameBudget ? " (still scoring)" : "") + ": " + counters());
   }
 
   void close() {

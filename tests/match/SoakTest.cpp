@@ -27,10 +27,8 @@ int envInt(const char* name, int fallback) {
   return v && *v ? std::atoi(v) : fallback;
 }
 
-// Levels the soak leaves out until they behave. 52 and 92 (seed 1, three moves): a bomb's
-// delayed hits on the candies around it never land, and a plain candy stays in state 4 with
-// a hit pending. Longer runs (PW_SOAK_MOVES=15) stall the same way on 49, 54, 57, 93 and 95.
-const std::set<int> kNotYetPlayable = {52, 92};
+// Levels the soak leaves out until they behave (none at present).
+const std::set<int> kNotYetPlayable = {};
 
 class Soak : public ::testing::Test {
  protected:
