@@ -1,7 +1,6 @@
 #include "merge/dialogs/ArchiveDialog.h"
 
 #include <cmath>
-#include <new>
 
 #include "app/MergeGameData.h"
 #include "engine/ui/ScrollView.h"
@@ -65,16 +64,7 @@ void setImage(Node* node, const std::string& name) { dialogs::setPicture(node, n
 
 }  // namespace
 
-ArchiveDialog* ArchiveDialog::create() {
-  ArchiveDialog* dialog = new (std::nothrow) ArchiveDialog();
-  if (!dialog) return nullptr;
-  if (!dialog->init()) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  return dialog;
-}
+ArchiveDialog* ArchiveDialog::create() { return engine::create<ArchiveDialog>(); }
 
 ArchiveDialog::~ArchiveDialog() = default;
 

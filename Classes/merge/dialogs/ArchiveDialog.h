@@ -40,6 +40,9 @@ class ArchiveDialog : public pro::Popup {
   bool isCollapsed(int animal) const { return _collapsed[animal]; }
 
  private:
+  // Built only through create(), which the engine's two-phase create does.
+  template <class T, class... A>
+  friend T* engine::create(A&&... a);
   ArchiveDialog() = default;
   ~ArchiveDialog() override;
 

@@ -1,7 +1,5 @@
 #include "merge/dialogs/HelpDialog.h"
 
-#include <new>
-
 #include "app/MergeGameData.h"
 #include "engine/ui/Widgets.h"
 #include "merge/scene/MergeGameScene.h"
@@ -57,16 +55,7 @@ const Page* pageOf(int step) {
 
 }  // namespace
 
-HelpDialog* HelpDialog::create() {
-  HelpDialog* dialog = new (std::nothrow) HelpDialog();
-  if (!dialog) return nullptr;
-  if (!dialog->init()) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  return dialog;
-}
+HelpDialog* HelpDialog::create() { return engine::create<HelpDialog>(); }
 
 HelpDialog* HelpDialog::show(MergeGameScene* scene, int step) {
   HelpDialog* dialog = create();

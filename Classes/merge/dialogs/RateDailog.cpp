@@ -1,7 +1,5 @@
 #include "merge/dialogs/RateDailog.h"
 
-#include <new>
-
 #include "app/GameData.h"
 #include "bridge/NuboBridge.h"
 #include "engine/actions/Actions.h"
@@ -51,14 +49,8 @@ bool RateDailog::isDue(const GameData& game) {
 
 RateDailog* RateDailog::show(MergeGameScene* scene) {
   if (!scene) return nullptr;
-  auto* dialog = new (std::nothrow) RateDailog();
-  if (!dialog) return nullptr;
-  if (!dialog->init()) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  if (!dialog->initWithScene(scene)) return nullptr;
+  auto* dialog = engine::create<RateDailog>();
+  if (!dialog || !dialog->initWithScene(scene)) return nullptr;
   dialog->pro::Popup::show(scene, kDialogZ);
   return dialog;
 }
