@@ -10,15 +10,11 @@
 #include "match/pieces/PieceHelpers.h"
 #include "match/pieces/SpawnManager.h"
 
-using pieces::layerOf;
-using pieces::numbered;
-using pieces::onGrid;
+using namespace pieces;
 using pro::SoundId;
 using pro::SoundManager;
 
 namespace {
-
-constexpr float kSurvives = -1;
 
 engine::Vec2 worldOf(const engine::Node* node) {
   return node->parent() ? node->parent()->toWorld(node->position()) : node->position();

@@ -11,15 +11,11 @@
 #include "match/pieces/PieceHelpers.h"
 #include "match/pieces/SpawnManager.h"
 
-using pieces::layerOf;
-using pieces::numbered;
-using pieces::onGrid;
+using namespace pieces;
 using pro::SoundId;
 using pro::SoundManager;
 
 namespace {
-
-constexpr float kSurvives = -1;
 
 // The chain among the covers of the piece's cell, if any.
 ChainedCandySprite* chainOver(const CandySprite* piece) {

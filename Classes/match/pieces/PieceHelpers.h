@@ -12,6 +12,9 @@
 
 namespace pieces {
 
+// What destroyByFunction returns for a piece the hit leaves on the board.
+constexpr float kSurvives = -1;
+
 inline bool onGrid(int row, int column) {
   return row >= 0 && row < kBoardRows && column >= 0 && column < kBoardCols;
 }

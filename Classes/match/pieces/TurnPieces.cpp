@@ -13,14 +13,11 @@
 #include "match/pieces/PieceHelpers.h"
 #include "match/pieces/SpawnManager.h"
 
-using pieces::layerOf;
-using pieces::numbered;
+using namespace pieces;
 using pro::SoundId;
 using pro::SoundManager;
 
 namespace {
-
-constexpr float kSurvives = -1;
 
 void dropEnterCallback(CandySprite* piece) {
   if (engine::Node* image = piece->getImage()) image->setOnEnterCallback(nullptr);
