@@ -2,6 +2,9 @@
 upgrade panel with the castle and its stars on the left, the score towards the next star,
 the output of a cycle and the time until it on the right, the diamond button at its foot."""
 
+import os
+import runpy
+
 W, H = 1280, 720
 CX = W / 2
 UI = "merge/images/ui/"
@@ -9,23 +12,9 @@ FONT = "merge/fonts/Poetsen One.ttf"
 
 OVERRIDES = {}
 
-
-def _text(x, y, size, colour="#4a2c12", **more):
-    return dict(position=[x, y], fontSize=size, color=colour, **more)
-
-
-def _pic(x, y, scale=1.0, image=None):
-    # The code sets the picture; the auto layout's caption would show through it.
-    p = {"position": [x, y], "scale": scale, "children": None}
-    if image:
-        p["image"] = image
-    return p
-
-
-def _close(x, y):
-    return {"position": [x, y], "size": [84, 84],
-            "children": [dict(type="Text", name="_x", text="X", position=[42, 42], font=FONT,
-                              fontSize=44, color="#ffffff", hAlign="center", vAlign="center")]}
+_parts = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                      "_dialog_parts.py"))
+_text, _pic, _close = _parts["text"], _parts["pic"], _parts["close"]
 
 
 def _blank(*paths):

@@ -3,26 +3,19 @@ three rows; the feeding dialog has the row of heads and the food stock across it
 big head on the left, what the meal needs (or the clock while it digests) in the middle and
 the results with the one button that fits the state on the right."""
 
+import os
+import runpy
+
 W, H = 1280, 720
 CX = W / 2
 UI = "merge/images/ui/"
-FONT = "merge/fonts/Poetsen One.ttf"
-BROWN = "#4a2c12"
 RED = "#8a3b12"
 
 OVERRIDES = {}
 
-
-def _text(x, y, font_size, colour=BROWN, **more):
-    return dict(position=[x, y], fontSize=font_size, color=colour, **more)
-
-
-def _pic(x, y, scale=1.0, image=None, **more):
-    # The code sets the picture; the auto layout's caption would show through it.
-    p = dict(position=[x, y], scale=scale, children=None, **more)
-    if image:
-        p["image"] = image
-    return p
+_parts = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                      "_dialog_parts.py"))
+_text, _pic, _close = _parts["text"], _parts["pic"], _parts["close"]
 
 
 def _box(x, y, w, h):
@@ -32,12 +25,6 @@ def _box(x, y, w, h):
 
 def _blank(*paths):
     return {p + "/_label": {"text": ""} for p in paths}
-
-
-def _close(x, y):
-    return {"position": [x, y], "size": [84, 84],
-            "children": [dict(type="Text", name="_x", text="X", position=[42, 42], font=FONT,
-                              fontSize=44, color="#ffffff", hAlign="center", vAlign="center")]}
 
 
 def _labelled(path, x, y, w, h, child="label", font_size=30):

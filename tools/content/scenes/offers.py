@@ -2,6 +2,9 @@
 (its item over the countdown, the diamond or the video button) and the rate prompt, whose
 "ui" covers the design screen with the mascot at its left and the buttons at its foot."""
 
+import os
+import runpy
+
 import manifest as M
 
 W, H = 1280, 720
@@ -11,23 +14,9 @@ BROWN, WHITE, RED = "#4a2c12", "#ffffff", "#8a3b12"
 
 OVERRIDES = {}
 
-
-def _text(x, y, font_size, colour=BROWN, **more):
-    return dict(position=[x, y], fontSize=font_size, color=colour, **more)
-
-
-def _pic(x, y, scale=1.0, image=None):
-    # The code sets the picture; the auto layout's caption would show through it.
-    p = {"position": [x, y], "scale": scale, "children": None}
-    if image:
-        p["image"] = image
-    return p
-
-
-def _close(x, y):
-    return {"position": [x, y], "size": [84, 84],
-            "children": [dict(type="Text", name="_x", text="X", position=[42, 42], font=M.FONT,
-                              fontSize=44, color=WHITE, hAlign="center", vAlign="center")]}
+_parts = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                      "_dialog_parts.py"))
+_text, _pic, _close = _parts["text"], _parts["pic"], _parts["close"]
 
 
 def _button(path, x, y, size=28, scale=1.0):
