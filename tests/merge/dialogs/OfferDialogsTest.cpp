@@ -53,25 +53,37 @@ class OfferTest : public DialogTest {
         MergeCell* cell = board()->cells[r][c];
         if (!cell || !cell->land || cell->fogged || cell->region != 1 || board()->getItem(r, c))
           continue;
-        auto* glass = dynamic_cast<GlassMergeItem*>(board()->addNewItem(r, c, MergeKind(T::Glass)));
-        if (!glass) return nullptr;
-        glass->setContentKind(content);
+        auto* item = dynamic_cast<GlassMergeItem*>(board()->addNewItem(r, c, MergeKind(T::Glass)));
+        if (!item) return nullptr;
+        item->setContentKind(content);
         row = r;
         col = c;
-        return glass;
+        return item;
       }
     return nullptr;
   }
-  ExtraOfferDialog* tapGlass(GlassMergeItem* glass) {
-    glass->onClick();
+  ExtraOfferDialog* tapGlass(GlassMergeItem* item) {
+    item->onClick();
     settle();
     return ExtraOfferDialog::_instance;
+  }
+  // A new glass of content (kept in glass) tapped: its offer, or null.
+  ExtraOfferDialog* offerOfNewGlass(const MergeKind& content) {
+    glass = glassWith(content);
+    return glass ? tapGlass(glass) : nullptr;
+  }
+  int itemCount() const {
+    int n = 0;
+    for (int r = 0; r < gMergeRowCount; ++r)
+      for (int c = 0; c < gMergeColCount; ++c) n += board()->getItem(r, c) != nullptr;
+    return n;
   }
   static int watchedAds() {
     return DailyAchievementManager::getInstance()
         ->achievements[static_cast<int>(DailyAchievementId::WatchAds)]
         .current;
   }
+  GlassMergeItem* glass = nullptr;
   int row = -1, col = -1;
 };
 
@@ -181,9 +193,7 @@ TEST_F(OfferTest, AGlassOffersHousesAndKeysForDiamondsAndTheRestForAVideo) {
         << static_cast<int>(c.content.type) << " level " << c.content.level;
 
   // The priced form: the diamond button; short, the shop; paid, the item on the glass's cell.
-  GlassMergeItem* glass = glassWith(MergeKind(T::Unlock, 1, 7));
-  ASSERT_NE(glass, nullptr);
-  ExtraOfferDialog* d = tapGlass(glass);
+  ExtraOfferDialog* d = offerOfNewGlass(MergeKind(T::Unlock, 1, 7));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->getPrice(), 625);
   EXPECT_TRUE(find(d, "btn_diam")->isVisible());
@@ -206,9 +216,7 @@ TEST_F(OfferTest, AGlassOffersHousesAndKeysForDiamondsAndTheRestForAVideo) {
 
 TEST_F(OfferTest, AGlassWhoseTimeRunsOutLeavesOnlyClosingButtons) {
   host.provideStandard(true);
-  GlassMergeItem* glass = glassWith(MergeKind(T::Diamond, 0, 3));
-  ASSERT_NE(glass, nullptr);
-  ExtraOfferDialog* d = tapGlass(glass);
+  ExtraOfferDialog* d = offerOfNewGlass(MergeKind(T::Diamond, 0, 3));
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(find(d, "btn_ad")->isVisible());
   EXPECT_FALSE(find(d, "btn_diam")->isVisible());
@@ -226,9 +234,7 @@ TEST_F(OfferTest, AGlassWhoseTimeRunsOutLeavesOnlyClosingButtons) {
 TEST_F(OfferTest, AGlassVideoFreesTheItemOnceAndALateOneOnlyCounts) {
   host.provideStandard(true);
   // Closed without a video: the glass stays as it was and may be tapped again.
-  GlassMergeItem* glass = glassWith(MergeKind(T::Diamond, 0, 3));
-  ASSERT_NE(glass, nullptr);
-  ExtraOfferDialog* d = tapGlass(glass);
+  ExtraOfferDialog* d = offerOfNewGlass(MergeKind(T::Diamond, 0, 3));
   ASSERT_NE(d, nullptr);
   tap(d, "btn_close");
   h.advance(0.8);
@@ -253,29 +259,19 @@ TEST_F(OfferTest, AGlassVideoFreesTheItemOnceAndALateOneOnlyCounts) {
 
   // The video sends the game away; the catch-up on return expires the glass, which is gone
   // before the reward arrives: the video is counted, the dialog closes, nothing is freed.
-  glass = glassWith(MergeKind(T::Gold, 0, 2));
-  ASSERT_NE(glass, nullptr);
-  d = tapGlass(glass);
+  d = offerOfNewGlass(MergeKind(T::Gold, 0, 2));
   ASSERT_NE(d, nullptr);
   tap(d, "btn_ad");
   board()->refresh(GlassMergeItem::kLifetime + 30);
   h.step();  // the glass is released
   EXPECT_EQ(board()->getItem(row, col), nullptr);
   EXPECT_EQ(d->getGlass(), nullptr);
-  const int items = [&] {
-    int n = 0;
-    for (int r = 0; r < gMergeRowCount; ++r)
-      for (int c = 0; c < gMergeColCount; ++c) n += board()->getItem(r, c) != nullptr;
-    return n;
-  }();
+  const int items = itemCount();
   EXPECT_TRUE(RewardSeam::dispatch(RewardVideoCode::ExtraOffer));
   EXPECT_EQ(watchedAds(), watched + 2);
   EXPECT_TRUE(d->isClosing());
   EXPECT_EQ(board()->getItem(row, col), nullptr) << "nothing where the glass stood";
-  int after = 0;
-  for (int r = 0; r < gMergeRowCount; ++r)
-    for (int c = 0; c < gMergeColCount; ++c) after += board()->getItem(r, c) != nullptr;
-  EXPECT_EQ(after, items);
+  EXPECT_EQ(itemCount(), items);
   h.advance(0.5);
   EXPECT_EQ(ExtraOfferDialog::_instance, nullptr);
 }
