@@ -89,16 +89,9 @@ bool CastleUpgradeDialog::initWithDialog(CastleMergeItem* castle, MergeGameScene
   const int stars = castle->getStar(&rest);
   for (int i = 0; i < 3; ++i) {
     const std::string name = "star" + pro::Util::getString(i + 1);
-    auto* sprite = _parts.need<engine::Sprite>(name.c_str());
-    if (!sprite || !sprite->parent()) continue;
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(sprite);
+    auto* star = _parts.need<engine::Sprite>(name.c_str());
+    engine::ProgressTimer* bar = CastleMergeItem::replaceByStarBar(star);
     if (!bar) continue;
-    bar->setMidpoint(engine::Vec2(0.5f, 0));
-    bar->setFillRate(engine::Vec2(0, 1));  // fills from the bottom up
-    bar->setPosition(sprite->position());
-    bar->setScale(sprite->scaleX(), sprite->scaleY());
-    sprite->parent()->addChild(bar, sprite->localZOrder());
-    sprite->removeFromParent();
     float percent = i < stars ? 100.0f : 0.0f;
     if (i == stars)
       percent = static_cast<float>(rest) * 100.0f / static_cast<float>(param.starScores[i]);

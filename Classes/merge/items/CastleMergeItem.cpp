@@ -43,17 +43,8 @@ void CastleMergeItem::initWithKind(const MergeKind& k, MergeBoard* b) {
   char name[16];
   for (int i = 0; i < 3; ++i) {
     std::snprintf(name, sizeof name, "star%d", i + 1);
-    auto* sprite = dynamic_cast<engine::Sprite*>(found->child(name));
-    if (!sprite) continue;
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(sprite);
-    if (!bar) continue;
-    bar->setMidpoint(engine::Vec2(0.5f, 0));
-    bar->setFillRate(engine::Vec2(0, 1));  // fills from the bottom up
-    bar->setPosition(sprite->position());
-    bar->setScale(sprite->scaleX(), sprite->scaleY());
-    found->addChild(bar, sprite->localZOrder());
-    sprite->removeFromParent();
-    starBars[i] = bar;
+    auto* star = dynamic_cast<engine::Sprite*>(found->child(name));
+    if (engine::ProgressTimer* bar = replaceByStarBar(star)) starBars[i] = bar;
   }
   // Drawn above the items, on the panel layer.
   // Hidden until the castle lives on the board: a flying piece shows none.
@@ -62,6 +53,20 @@ void CastleMergeItem::initWithKind(const MergeKind& k, MergeBoard* b) {
   engine::RefPtr<engine::Node> keep(stars);
   stars->removeFromParent();
   if (board) board->addItemUI(this, stars);
+}
+
+engine::ProgressTimer* CastleMergeItem::replaceByStarBar(engine::Sprite* star) {
+  engine::Node* parent = star ? star->parent() : nullptr;
+  if (!parent) return nullptr;
+  engine::ProgressTimer* bar = engine::ProgressTimer::create(star);
+  if (!bar) return nullptr;
+  bar->setMidpoint(engine::Vec2(0.5f, 0));
+  bar->setFillRate(engine::Vec2(0, 1));  // fills from the bottom up
+  bar->setPosition(star->position());
+  bar->setScale(star->scaleX(), star->scaleY());
+  parent->addChild(bar, star->localZOrder());
+  star->removeFromParent();
+  return bar;
 }
 
 const CastleParam& CastleMergeItem::getCastleParam() const {

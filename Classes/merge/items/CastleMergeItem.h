@@ -10,6 +10,7 @@
 
 namespace engine {
 class ProgressTimer;
+class Sprite;
 }
 class ItemResultTipUI;
 
@@ -25,6 +26,10 @@ class CastleMergeItem : public BigMergeItem {
   void onEndMoving() override;
   // The stars float on the panel layer: they go with the castle.
   void onBeforeDestroy() override;
+
+  // Puts a bar of the star's picture, filling from the bottom up, in the star's place;
+  // null (the star kept) when it cannot.
+  static engine::ProgressTimer* replaceByStarBar(engine::Sprite* star);
 
   const CastleParam& getCastleParam() const;
   // The record of the master's star count.

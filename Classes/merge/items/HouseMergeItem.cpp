@@ -89,11 +89,7 @@ bool HouseMergeItem::onClick() {
   HouseBuildUI* panel = HouseBuildUI::create();
   if (!panel) return false;
   panel->initWithItem(this, [this, panel] { onBuild(panel); });
-  MergeBoard* b = board;
-  panel->addCloseListener([b, panel](ItemUI::CloseReason reason) {
-    if (reason != ItemUI::CloseReason::BoardTouch) b->notifyCurrentItemUIClose(panel);
-  });
-  board->addItemUI(this, panel, true);
+  showOffer(panel);
   return false;
 }
 

@@ -100,6 +100,17 @@ void MergeItem::onStartLife() {
   if (MergeGameData* data = MergeGameData::peekInstance()) data->setItemUnlockState(kind, 1);
 }
 
+void MergeItem::showOffer(ItemUI* panel, std::function<void()> onBoardTouch) {
+  MergeBoard* b = board;
+  panel->addCloseListener([b, panel, onBoardTouch](ItemUI::CloseReason reason) {
+    if (reason != ItemUI::CloseReason::BoardTouch)
+      b->notifyCurrentItemUIClose(panel);
+    else if (onBoardTouch)
+      onBoardTouch();
+  });
+  board->addItemUI(this, panel, true);
+}
+
 void MergeItem::dropPanel(ItemUI* panel) {
   if (!panel) return;
   if (board) board->notifyCurrentItemUIClose(panel);

@@ -57,6 +57,10 @@ class MergeItem : public MergeComponent {
   // A squash and bounce, unless the item is already running an action.
   void playClickAnim();
   void dropPanel(ItemUI* panel);
+  // Puts the offer panel (initialised) on the board as the current item panel. Closed by
+  // anything but a touch on the board, it tells the board so; a board touch runs
+  // onBoardTouch instead, when given. Needs a board.
+  void showOffer(ItemUI* panel, std::function<void()> onBoardTouch = nullptr);
 
   // Takes a panel of this item off the board (and out of the board's current slot) and
   // forgets it.

@@ -103,14 +103,7 @@ bool ResourceMergeItem::onClick() {
   ResourceCollectUI* panel = ResourceCollectUI::create();
   if (!panel) return false;
   panel->initWithItem(this, [this, panel] { onStep(panel); });
-  MergeBoard* b = board;
-  panel->addCloseListener([this, b, panel](ItemUI::CloseReason reason) {
-    if (reason == ItemUI::CloseReason::BoardTouch)
-      showStepBarUI(true);
-    else
-      b->notifyCurrentItemUIClose(panel);
-  });
-  board->addItemUI(this, panel, true);
+  showOffer(panel, [this] { showStepBarUI(true); });
   return false;
 }
 

@@ -78,11 +78,7 @@ bool TreeMergeItem::onClick() {
       TreeRemoveUI* panel = TreeRemoveUI::create();
       if (!panel) return false;
       panel->initWithItem(this, [this, panel] { onRemove(panel); });
-      MergeBoard* b = board;
-      panel->addCloseListener([b, panel](ItemUI::CloseReason reason) {
-        if (reason != ItemUI::CloseReason::BoardTouch) b->notifyCurrentItemUIClose(panel);
-      });
-      board->addItemUI(this, panel, true);
+      showOffer(panel);
       return false;
     }
     if (kind.extra == 1) {
