@@ -2,34 +2,14 @@
 // target bar on the left with two stars lit and a target done, the four booster buttons on
 // the right with one selected and one pulsing, over the play layer. The frame is kept in
 // PW_SHOT_DIR when that folder is given.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <memory>
-#include <string>
-
 #include "app/GameData.h"
-#include "engine/gl/GlTestKit.h"
-#include "engine/platform/Files.h"
-#include "engine/scene/Scene.h"
-#include "engine/sprites/FrameCache.h"
 #include "engine/ui/Button.h"
-#include "engine/testing/BuildPaths.h"
-#include "framework/GameState.h"
-#include "framework/MatchConstants.h"
 #include "match/LevelJson.h"
-#include "match/board/Level.h"
-#include "match/pieces/SpawnManager.h"
-#include "match/scene/BareMatchScene.h"
-#include "match/scene/MatchGameLayer.h"
+#include "match/MatchShotFixture.h"
+
+using namespace shottest;
 
 namespace {
-
-bool isDir(const std::string& p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The screen pixel (image rows top down) under a node's centre.
 engine::Rgba pixelAt(const engine::Image& shot, const engine::Node* node) {
@@ -38,42 +18,9 @@ engine::Rgba pixelAt(const engine::Image& shot, const engine::Node* node) {
   return shot.pixel(static_cast<int>(p.x), 720 - static_cast<int>(p.y));
 }
 
-class GameSceneShot : public ::testing::Test {
+class GameSceneShot : public MatchBarsShot {
  protected:
-  void SetUp() override {
-    content = engine::builtContentDir();
-    if (!isDir(content + "images")) GTEST_SKIP() << "no built content at " << content;
-    REQUIRE_GL();
-    engine::HarnessOptions o;
-    o.backend = engine::Backend::Offscreen;
-    o.contentRoot = content;
-    h = std::make_unique<engine::Harness>(o);
-    engine::Files::instance().addSearchPath(PW_RESOURCES_DIR);
-    for (const char* sheet : {"images/plist/img_candy.plist", "images/plist/img_effect.plist",
-                              "images/plist/img_tex_map.plist", "images/plist/img_target.plist",
-                              "images/plist/img_atlas2.plist", "images/plist/img_UI.plist"})
-      ASSERT_TRUE(engine::FrameCache::instance().addSheet(sheet)) << sheet;
-    GameState::reset();
-    delete GameData::peekInstance();
-    scene = std::make_unique<BareMatchScene>();
-  }
-  void TearDown() override {
-    if (layer) layer->removeFromParent();
-    layer = nullptr;
-    if (h) h->step();
-    delete SpawnManager::peekInstance();
-    level.reset();
-    scene.reset();
-    delete GameData::peekInstance();
-    h.reset();
-    GameState::reset();
-  }
-
-  std::string content;
-  std::unique_ptr<engine::Harness> h;
-  std::unique_ptr<Level> level;
-  std::unique_ptr<BareMatchScene> scene;
-  engine::RefPtr<MatchGameLayer> layer;
+  GameSceneShot() : MatchBarsShot("match_game_scene_") {}
 };
 
 TEST_F(GameSceneShot, TheBarsShowTargetsStarsAndBoostersBesideTheBoard) {
@@ -83,16 +30,8 @@ TEST_F(GameSceneShot, TheBarsShowTargetsStarsAndBoostersBesideTheBoard) {
   level = std::make_unique<Level>();
   const std::string text = levelJson(draft);
   ASSERT_TRUE(level->initFromText(12, text.data(), text.size()));
-  ASSERT_TRUE(scene->bindHud(level.get()));
-  layer = MatchGameLayer::create(level.get(), scene.get());
-  ASSERT_NE(layer.get(), nullptr);
-  layer->setPosition(gMatchCenterPos);
-  engine::Scene* s = h->show(layer.get());
-  s->addChild(scene->_bars.get(), 3);
-  s->addChild(scene->_hud.get(), 5);
-  bool started = false;
-  layer->startLevel([&started] { started = true; });
-  ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
+  begin(true);
+  ASSERT_FALSE(HasFatalFailure());
 
   // Two stars and a target done, as play would report them.
   level->addScore(2400);

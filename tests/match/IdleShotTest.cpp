@@ -14,14 +14,7 @@ class IdleShot : public MatchLayerShot {
   void openNoWait(const std::string& text) {
     level = std::make_unique<Level>();
     level->initFromText(1, text.data(), text.size());
-    layer = MatchGameLayer::create(level.get(), scene.get());
-    ASSERT_NE(layer.get(), nullptr);
-    layer->setPosition(gMatchCenterPos);
-    engine::Scene* s = h->show(layer.get());
-    s->addChild(scene->_hud.get(), 1);
-    bool started = false;
-    layer->startLevel([&started] { started = true; });
-    ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
+    begin(false);
   }
 };
 

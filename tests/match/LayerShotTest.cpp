@@ -16,19 +16,7 @@ namespace {
 
 class LayerShot : public MatchLayerShot {
  protected:
-  void SetUp() override {
-    MatchLayerShot::SetUp();
-    delete GameData::peekInstance();
-  }
-  void TearDown() override {
-    MatchLayerShot::TearDown();
-    delete GameData::peekInstance();
-  }
-  void shot(const std::string& name) {
-    engine::Image image = h->screenshot();
-    ASSERT_FALSE(image.empty());
-    gltest::saveShot(image, "match_layers_" + name);
-  }
+  LayerShot() : MatchLayerShot("match_layers_", true) {}
   Board* board() const { return layer->_curBoard; }
   engine::Vec2 world(pro::IntVec2 p) { return layer->getCellWorldPos(board(), p); }
 

@@ -3,7 +3,6 @@
 // celebration plays, and bonus time turns the moves left into striped candies that go
 // off. Frames go to PW_SHOT_DIR.
 #include "app/GameData.h"
-#include "engine/sprites/FrameCache.h"
 #include "engine/ui/Text.h"
 #include "framework/ProMath.h"
 #include "match/LevelJson.h"
@@ -14,25 +13,9 @@ using namespace shottest;
 
 namespace {
 
-class LevelEndShot : public MatchLayerShot {
+class LevelEndShot : public MatchBarsShot {
  protected:
-  void SetUp() override {
-    MatchLayerShot::SetUp();
-    if (IsSkipped()) return;
-    for (const char* sheet : {"images/plist/img_target.plist", "images/plist/img_atlas2.plist",
-                              "images/plist/img_UI.plist"})
-      ASSERT_TRUE(engine::FrameCache::instance().addSheet(sheet)) << sheet;
-    delete GameData::peekInstance();
-  }
-  void TearDown() override {
-    MatchLayerShot::TearDown();
-    delete GameData::peekInstance();
-  }
-  void shot(const std::string& name) {
-    engine::Image image = h->screenshot();
-    ASSERT_FALSE(image.empty());
-    gltest::saveShot(image, "match_level_end_" + name);
-  }
+  LevelEndShot() : MatchBarsShot("match_level_end_") {}
 };
 
 TEST_F(LevelEndShot, AWonLevelCelebratesAndTurnsItsMovesIntoSpecials) {
@@ -45,19 +28,11 @@ TEST_F(LevelEndShot, AWonLevelCelebratesAndTurnsItsMovesIntoSpecials) {
   level = std::make_unique<Level>();
   const std::string text = levelJson(draft);
   ASSERT_TRUE(level->initFromText(1, text.data(), text.size()));
-  ASSERT_TRUE(scene->bindHud(level.get()));
-  layer = MatchGameLayer::create(level.get(), scene.get());
-  ASSERT_NE(layer.get(), nullptr);
-  layer->setPosition(gMatchCenterPos);
-  engine::Scene* s = h->show(layer.get());
-  s->addChild(scene->_bars.get(), 3);
-  s->addChild(scene->_hud.get(), 5);
   scene->_onSkip = [this] { layer->endBonusTime(true); };
-  bool started = false;
-  layer->startLevel([&started] { started = true; });
-  ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
-  ASSERT_TRUE(h->runUntil([&] { return layer->_playState == MatchGameLayer::Playing; }, 60));
-  h->advance(1.0);
+  begin(true);
+  ASSERT_FALSE(HasFatalFailure());
+  untilPlaying();
+  ASSERT_FALSE(HasFatalFailure());
   engine::Node* top = scene->_bars->child("top_bar");
   engine::Node* done = top->childAt("TargetNodeBox/Target1/mark_done");
   ASSERT_NE(done, nullptr);

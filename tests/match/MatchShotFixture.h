@@ -7,7 +7,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "app/GameData.h"
 #include "engine/gl/GlTestKit.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
@@ -45,6 +47,11 @@ inline int patchDifference(const engine::Image& a, const engine::Image& b, int x
 
 class MatchLayerShot : public ::testing::Test {
  protected:
+  // shot() saves frames as shotPrefix + name; with freshGameData each test begins and ends
+  // without game data.
+  explicit MatchLayerShot(std::string shotPrefix = "match_", bool freshGameData = false)
+      : shotPrefix_(std::move(shotPrefix)), freshGameData_(freshGameData) {}
+
   void SetUp() override {
     content = engine::builtContentDir();
     if (!isDir(content + "images")) GTEST_SKIP() << "no built content at " << content;
@@ -59,6 +66,7 @@ class MatchLayerShot : public ::testing::Test {
                               "images/plist/img_tex_map.plist"})
       ASSERT_TRUE(engine::FrameCache::instance().addSheet(sheet)) << sheet;
     GameState::reset();
+    if (freshGameData_) delete GameData::peekInstance();
   }
   void TearDown() override {
     if (layer) layer->removeFromParent();
@@ -69,6 +77,7 @@ class MatchLayerShot : public ::testing::Test {
     scene.reset();
     h.reset();
     GameState::reset();
+    if (freshGameData_) delete GameData::peekInstance();
   }
 
   // Opens the level as the level scene would and runs frames until it is being played.
@@ -85,17 +94,8 @@ class MatchLayerShot : public ::testing::Test {
     start();
   }
   void start() {
-    layer = MatchGameLayer::create(level.get(), scene.get());
-    ASSERT_NE(layer.get(), nullptr);
-    layer->setPosition(gMatchCenterPos);
-    engine::Scene* s = h->show(layer.get());
-    s->addChild(scene->_hud.get(), 1);
-    bool started = false;
-    layer->startLevel([&started] { started = true; });
-    ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
-    // Start items take 0.3 s and their spawn effect before play begins.
-    ASSERT_TRUE(h->runUntil([&] { return layer->_playState == MatchGameLayer::Playing; }, 60 * 3));
-    h->advance(1.0);  // the pieces' own spawn animations
+    begin(false);
+    if (!HasFatalFailure()) untilPlaying();
   }
 
   // As open, with the level screen's bars bound to the level, so the target bar counts.
@@ -103,21 +103,44 @@ class MatchLayerShot : public ::testing::Test {
     level = std::make_unique<Level>();
     rapidjson::Value none;
     ASSERT_TRUE(level->init(number, none)) << number;
+    addBarSheets();
+    if (HasFatalFailure()) return;
+    begin(true);
+    if (!HasFatalFailure()) untilPlaying();
+  }
+
+  // The pictures of the level screen's bars.
+  void addBarSheets() {
     for (const char* sheet : {"images/plist/img_target.plist", "images/plist/img_atlas2.plist",
                               "images/plist/img_UI.plist"})
       ASSERT_TRUE(engine::FrameCache::instance().addSheet(sheet)) << sheet;
-    ASSERT_TRUE(scene->bindHud(level.get()));
+  }
+  // Shows the play layer of level under the HUD (and the bars, bound to the level, when
+  // withBars) and starts the level, running frames until its start is done.
+  void begin(bool withBars) {
+    if (withBars) ASSERT_TRUE(scene->bindHud(level.get()));
     layer = MatchGameLayer::create(level.get(), scene.get());
     ASSERT_NE(layer.get(), nullptr);
     layer->setPosition(gMatchCenterPos);
     engine::Scene* s = h->show(layer.get());
-    s->addChild(scene->_bars.get(), 3);
-    s->addChild(scene->_hud.get(), 5);
+    if (withBars) s->addChild(scene->_bars.get(), 3);
+    s->addChild(scene->_hud.get(), withBars ? 5 : 1);
     bool started = false;
     layer->startLevel([&started] { started = true; });
     ASSERT_TRUE(h->runUntil([&] { return started; }, 60 * 20));
+  }
+  // Then runs frames until the level is being played.
+  void untilPlaying() {
+    // Start items take 0.3 s and their spawn effect before play begins.
     ASSERT_TRUE(h->runUntil([&] { return layer->_playState == MatchGameLayer::Playing; }, 60 * 3));
-    h->advance(1.0);
+    h->advance(1.0);  // the pieces' own spawn animations
+  }
+
+  // Saves the frame on screen as shotPrefix + name.
+  void shot(const std::string& name) {
+    engine::Image image = h->screenshot();
+    ASSERT_FALSE(image.empty());
+    gltest::saveShot(image, shotPrefix_ + name);
   }
 
   // The screen pixel (image rows top down) of a cell's centre.
@@ -132,6 +155,20 @@ class MatchLayerShot : public ::testing::Test {
   // Made after the engine, as its HUD node needs one.
   std::unique_ptr<BareMatchScene> scene;
   engine::RefPtr<MatchGameLayer> layer;
+
+ private:
+  std::string shotPrefix_;
+  bool freshGameData_;
+};
+
+// The same without game data around the tests, the bars' pictures loaded up front.
+class MatchBarsShot : public MatchLayerShot {
+ protected:
+  explicit MatchBarsShot(std::string shotPrefix) : MatchLayerShot(std::move(shotPrefix), true) {}
+  void SetUp() override {
+    MatchLayerShot::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) addBarSheets();
+  }
 };
 
 }  // namespace shottest

@@ -33,11 +33,6 @@ class MatchSwapShot : public MatchLayerShot {
     ASSERT_TRUE(h->runUntil([&] { return board->checkQuiet() && board->getBusyCount() == 0 && board->_pendingMoves.empty(); }, 600));
     h->advance(1.5);
   }
-  void shot(const std::string& name) {
-    engine::Image image = h->screenshot();
-    ASSERT_FALSE(image.empty());
-    gltest::saveShot(image, "match_swap_" + name);
-  }
   // Runs frames for the seconds and tells which of the pieces were hit meanwhile (a removed
   // piece may come back from its pool as a refill, so each frame is looked at).
   std::vector<bool> hitWithin(const std::vector<CandySprite*>& pieces, double seconds) {

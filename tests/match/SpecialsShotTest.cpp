@@ -13,19 +13,7 @@ namespace {
 
 class SpecialsShot : public MatchLayerShot {
  protected:
-  void SetUp() override {
-    MatchLayerShot::SetUp();
-    delete GameData::peekInstance();
-  }
-  void TearDown() override {
-    MatchLayerShot::TearDown();
-    delete GameData::peekInstance();
-  }
-  void shot(const std::string& name) {
-    engine::Image image = h->screenshot();
-    ASSERT_FALSE(image.empty());
-    gltest::saveShot(image, "match_specials_" + name);
-  }
+  SpecialsShot() : MatchLayerShot("match_specials_", true) {}
   engine::Vec2 world(pro::IntVec2 p) { return layer->getCellWorldPos(board, p); }
   std::vector<pro::IntVec2> find(CandyType type, CandyColor colour = CandyColor::None) const {
     std::vector<pro::IntVec2> cells;
