@@ -323,6 +323,60 @@ TEST_F(BoardTest, EmissionTakesTheNearestFreeCellsAndReplaceSelfTheEmittersOwn) 
   EXPECT_FALSE(gone.lock()) << "the emitter is freed once the frame is over";
 }
 
+// An item taken off the board mid-flight (or whose flight is stopped) must not leave the
+// board refusing touches for good; the count comes down once, never below the other flights.
+TEST_F(BoardTest, AFlightCutShortFreesTheBoardOnce) {
+  enum class Cut { Destroyed, Stopped, DestroyedAfterLanding };
+  const struct {
+    const char* name;
+    Cut cut;
+  } cases[] = {{"destroyed in flight", Cut::Destroyed},
+               {"flight stopped", Cut::Stopped},
+               {"destroyed after landing", Cut::DestroyedAfterLanding}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    MapFixture map;
+    for (int r = 10; r < 16; ++r)
+      for (int c = 10; c < 16; ++c) map.land(r, c, 1);
+    map.item(12, 12, MergeKind(MergeItemType::Resource, 1, 1));
+    build(map);
+    pro::List<MergeKind> kinds;
+    kinds.add(kGold);
+    kinds.add(kGold);
+    board->getItem(12, 12)->emitNewItems(kinds, /*replaceSelf=*/false, nullptr);
+    std::vector<MergeItem*> flying;
+    for (int r = 0; r < gMergeRowCount; ++r)
+      for (int c = 0; c < gMergeColCount; ++c)
+        if (MergeItem* it = board->getItem(r, c); it && it->kind == kGold) flying.push_back(it);
+    ASSERT_EQ(flying.size(), 2u);
+    engine::RefPtr<MergeItem> cut(flying[0]);
+    MergeItem* other = flying[1];
+    EXPECT_EQ(board->busyCount, 2);
+
+    h.advance(t.cut == Cut::DestroyedAfterLanding ? 0.3 : 0.1);
+    if (t.cut == Cut::Stopped) {
+      cut->stopAllActions();
+    } else {
+      board->items[cut->row][cut->col] = nullptr;
+      cut->destroy();
+    }
+    h.advance(0.3);
+    EXPECT_EQ(board->busyCount, 0);
+    EXPECT_EQ(other->position(), board->getCellPos(other->row, other->col)) << "the other one landed";
+  }
+  // A board dropped while its items fly: the flights let go of a board that is gone.
+  MapFixture map;
+  for (int c = 10; c < 14; ++c) map.land(12, c, 1);
+  map.item(12, 12, MergeKind(MergeItemType::Resource, 1, 1));
+  build(map);
+  pro::List<MergeKind> kinds;
+  kinds.add(kGold);
+  board->getItem(12, 12)->emitNewItems(kinds, false, nullptr);
+  EXPECT_EQ(board->busyCount, 1);
+  board.reset();
+  h.step();
+}
+
 TEST_F(BoardTest, EmissionWithoutEnoughFreeCellsPutsTheRestInABubble) {
   MapFixture map;
   map.land(10, 10, 1).land(11, 10, 1).land(12, 11, 1);

@@ -99,4 +99,9 @@ TEST_F(SceneTest, RewardsForTheCountersArriveWithTheLastIcon) {
   scene->addCollectEffect("merge/images/ui/UI_icon_gold.png", 3, {}, {}, [&] { ++arrived; }, true);
   h->advance(1);
   EXPECT_EQ(arrived, 1) << "once, for the last one; nothing for the flight of none";
+  // A picture missing from the sheets still flies (as a stand-in), so the reward lands.
+  scene->addCollectEffect("merge/images/ui/no_such_icon.png", 2, {}, {}, [&] { ++arrived; }, true);
+  EXPECT_EQ(scene->getEffectLayer(true)->childCount(), 2u);
+  h->advance(1);
+  EXPECT_EQ(arrived, 2);
 }

@@ -195,6 +195,22 @@ TEST_F(RegionWitchTest, ArrivalTellsWhatTheFreedRegionHoldsAndDealsAnOrderWhenRo
   }
 }
 
+// A flight sent while the last one is under way replaces it: she lands once, where the new one
+// goes, and the board is free again after it.
+TEST_F(RegionWitchTest, AFlightSentMidwayReplacesTheOneUnderWay) {
+  buildIsland({});
+  witchTo(2);
+  const int level = witch()->level;
+  board->moveWitch(3);
+  h.advance(0.4);
+  board->moveWitch(3);
+  EXPECT_GE(board->busyCount, 1);
+  h.advance(1.1);
+  EXPECT_EQ(board->busyCount, 0);
+  EXPECT_EQ(witch()->position(), board->state.getRegionCenterPos(3));
+  EXPECT_EQ(witch()->level, level + 1);
+}
+
 TEST_F(RegionWitchTest, DefeatComesWithTheEndOfTheHitAndSendsHerOn) {
   buildIsland({});
   witchTo(2);

@@ -60,7 +60,20 @@ MergeBoard* MergeBoard::create() { return engine::create<MergeBoard>(); }
 
 MergeBoard::MergeBoard() = default;
 
+MergeBusyHold::MergeBusyHold(MergeBoard* board) : board_(board), boardAlive_(board->alive_) {
+  board_->busyCount += 1;
+}
+
+void MergeBusyHold::release() {
+  if (!held_) return;
+  held_ = false;
+  if (*boardAlive_) board_->busyCount -= 1;
+}
+
+std::shared_ptr<MergeBusyHold> MergeBoard::holdBusy() { return std::make_shared<MergeBusyHold>(this); }
+
 MergeBoard::~MergeBoard() {
+  *alive_ = false;
   if (TaskManager* tasks = TaskManager::peekInstance())
     if (tasks->getBoard() == &query_) tasks->setBoard(nullptr);
   if (built_) state.save(true);

@@ -4,6 +4,7 @@
 // drives its items every frame, and writes "state.json" whenever something lasting changed.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,25 @@ void getMergeCounts(int n, bool castleCase, int* newCount, int* leftCount);
 // Whether a merge onto target adds a glass with one more next-level item: houses and keys
 // at levels 4 to 6 below the level just under their chain's top piece.
 bool mergeGivesGlass(const MergeKind& target);
+
+class MergeBoard;
+
+// One raise of a board's busyCount for an animation that may be cut short. Captured in the
+// animation's last step, it is lowered by release() there, or when the stopped animation (or
+// the destroyed node running it) lets go of it: once either way, never for a board gone.
+class MergeBusyHold {
+ public:
+  explicit MergeBusyHold(MergeBoard* board);
+  ~MergeBusyHold() { release(); }
+  MergeBusyHold(const MergeBusyHold&) = delete;
+  MergeBusyHold& operator=(const MergeBusyHold&) = delete;
+  void release();
+
+ private:
+  MergeBoard* board_;
+  std::shared_ptr<const bool> boardAlive_;
+  bool held_ = true;
+};
 
 class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem> {
  public:
@@ -226,6 +246,8 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   engine::Sprite* invalidDropHighlight = nullptr;
   MergeGameState state;
   int32_t busyCount = 0;
+  // Raises busyCount for an animation that may be cut short (see MergeBusyHold).
+  std::shared_ptr<MergeBusyHold> holdBusy();
   engine::Vec2 lastCameraPos;
   float lastCameraScale = 1;
   float dandelionTimer = 0;
@@ -267,7 +289,7 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   // Held, so a dandelion leaving the list mid-walk stays valid.
   std::vector<engine::RefPtr<Dandelion>> copyDandelions() const;
   // The end of the witch's flight to the region.
-  void witchArrived(int region);
+  void witchArrived(int region, MergeBusyHold& flight);
   // Items on unlocked land whose kind (type, chain, level) matches, in scan order.
   void collectKind(const MergeKind& kind, pro::List<MergeItem*>& out) const;
   // Focuses on a random one of the items; false when there are none.
@@ -292,4 +314,7 @@ class MergeBoard : public ScrollZoomLayer, public MergeGrid<MergeCell, MergeItem
   GridTaskBoardQuery<MergeBoard> query_{*this};
   engine::RefPtr<engine::MouseListener> mouseListener_;
   bool built_ = false;
+  friend class MergeBusyHold;
+  // False from the start of the destructor: holds let go by the items it frees do nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

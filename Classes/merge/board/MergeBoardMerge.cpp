@@ -194,13 +194,13 @@ void MergeBoard::mergeResult(int newCount, int leftCount, bool glass, bool castl
       flyToCastle(item, kind.index);
       continue;
     }
-    busyCount += 1;
+    auto hold = holdBusy();
     item->runAction(engine::Sequence::create(
         engine::Ease::create(engine::EaseKind::SineIn,
                              engine::MoveTo::create(kResultMove, getCellPos(cell->row, cell->col))),
-        engine::Call::create([this, item] {
+        engine::Call::create([this, item, hold] {
           item->onStartLife();
-          busyCount -= 1;
+          hold->release();
           TaskManager* tasks = TaskManager::peekInstance();
           if (!tasks) return;
           tasks->onCreateItem(item->kind);
@@ -266,14 +266,14 @@ void MergeBoard::flyToCastle(MergeItem* piece, int chain) {
     return;
   }
   moveIntoLayer(piece, topLayer, 0);
-  busyCount += 1;
+  auto hold = holdBusy();
   const Vec2 dest = getCellPos(master->row, master->col);
   const float t = (dest - piece->position()).length() / kCastleFlightSpeed;
   focus(dest, t);
   engine::RefPtr<CastleMergeItem> castle(master);
   piece->runAction(engine::Sequence::create(
       engine::Ease::create(engine::EaseKind::SineIn, engine::MoveTo::create(t, dest)),
-      engine::Call::create([this, piece, castle] {
+      engine::Call::create([this, piece, castle, hold] {
         if (MergeCell* cell = castle->getCell()) cell->activate();
         const bool switchOn = !castle->isActive();
         if (switchOn) {
@@ -285,7 +285,7 @@ void MergeBoard::flyToCastle(MergeItem* piece, int chain) {
         }
         engine::RefPtr<MergeItem> keep(piece);
         piece->destroy();
-        busyCount -= 1;
+        hold->release();
         saveState(false);
         // Only the piece that completes the castle activates it: an eaten one adds score.
         if (switchOn) onCastleActivated(castle.get());
@@ -349,11 +349,11 @@ void MergeBoard::shiftItem(const pro::IntVec2& pos, MergeItem* item) {
   item->row = cell->row;
   item->col = cell->col;
   item->setLocalZOrder(2 * cell->row - (cell->fogged ? 10 : 0));
-  busyCount += 1;
+  auto hold = holdBusy();
   item->runAction(engine::Sequence::create(
       engine::Ease::create(engine::EaseKind::SineOut,
                            engine::MoveTo::create(kShiftTime, getCellPos(cell->row, cell->col))),
-      engine::Call::create([this] { busyCount -= 1; })));
+      engine::Call::create([hold] { hold->release(); })));
 }
 
 void MergeBoard::makeAsEffect(MergeItem* item) {

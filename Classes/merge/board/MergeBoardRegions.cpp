@@ -90,8 +90,9 @@ void MergeBoard::moveWitch(int r) {
     runAction(engine::Sequence::create(engine::Delay::create(kWitchMusicPause),
                                        engine::Call::create([] { pro::SoundManager::resumeBgMusic(); })));
   }
-  busyCount += 1;
-  auto arrive = engine::Call::create([this, r] { witchArrived(r); });
+  // A new flight stops the one under way, whose hold then lets go.
+  auto hold = holdBusy();
+  auto arrive = engine::Call::create([this, r, hold] { witchArrived(r, *hold); });
   if (witch) {
     witch->stopAllActions();
     witch->runAction(engine::Sequence::create(engine::MoveTo::create(kWitchFlight, target), arrive));
@@ -103,9 +104,9 @@ void MergeBoard::moveWitch(int r) {
   saveState(false);
 }
 
-void MergeBoard::witchArrived(int r) {
+void MergeBoard::witchArrived(int r, MergeBusyHold& flight) {
   if (witch) witch->increseLevel();
-  busyCount -= 1;
+  flight.release();
   saveState(false);
   MergeGameData* data = MergeGameData::getInstance();
   MergeGameScene* scene = sceneOf(gameScene);

@@ -133,28 +133,28 @@ bool MagicballMergeItem::onClick() {
     return true;
   }
   if (timeline) timeline->pauseAt(0);
-  board->busyCount += 1;
+  auto hold = board->holdBusy();
   board->makeAsEffect(this);
   const Vec2 w = inParent(this, worldOf(witch));
   const float t = (w - position()).length() / kBallSpeed;
   engine::RefPtr<MagicballMergeItem> self(this);
   runAction(engine::Sequence::create(
       engine::Ease::create(engine::EaseKind::SineInOut, engine::MoveTo::create(t, w)),
-      engine::Call::create([self] { self->hit(); })));
+      engine::Call::create([self, hold] { self->hit(*hold); })));
   board->focus(witch->position(), t);
   scheduleUpdate();
   pro::SoundManager::playEffectSound(pro::SoundId::Magic);
   return false;
 }
 
-void MagicballMergeItem::hit() {
+void MagicballMergeItem::hit(MergeBusyHold& flight) {
   engine::RefPtr<MagicballMergeItem> keep(this);
   unscheduleUpdate();
   MergeBoard* b = board;
   const MergeGameData* data = MergeGameData::getInstance();
   if (b->witch) b->witch->onHit(getMagicballHit(kind.level, data->magicPercent));
   leaveBoard(this);
-  b->busyCount -= 1;
+  flight.release();
   b->saveState(false);
   if (data->tutorialStep == TutorialStep::AttackWitch) b->hideTutorialArrow();
 }
@@ -180,17 +180,17 @@ void WandMergeItem::onStartLife() {
   if (!board || flying) return;
   flying = true;
   MergeBoard* b = board;
-  b->busyCount += 1;
+  auto hold = b->holdBusy();
   MergeGameScene* scene = sceneOf(this);
   if (scene) scene->addEffect(this, false);
   const Vec2 to = inParent(this, scene ? scene->getWandPosition() : Vec2());
   engine::RefPtr<WandMergeItem> self(this);
   runAction(engine::Sequence::create(
       engine::Ease::create(engine::EaseKind::SineOut, engine::MoveTo::create(kWandFlight, to)),
-      engine::Call::create([self, b] {
+      engine::Call::create([self, b, hold] {
         MergeGameData::getInstance()->addStaticWand();
         leaveBoard(self.get());
-        b->busyCount -= 1;
+        hold->release();
         // Saved at once: a kill now must not bring the wand item back for a second wand.
         b->saveState(false);
       })));

@@ -4,6 +4,8 @@
 // wand counter as a permanent wand the moment it lands.
 #include "merge/items/MergeItem.h"
 
+class MergeBusyHold;
+
 // 3 to the power (level - 1): what a gold or diamond item pays.
 int getCurrencyPay(int level);
 // 10 x 3 to the power (level - 1), before the magic percentage.
@@ -50,7 +52,8 @@ class MagicballMergeItem : public MergeItem {
   bool thrown = false;
 
  private:
-  void hit();
+  // The ball's flight holds the board busy until this lets go.
+  void hit(MergeBusyHold& flight);
 };
 
 class WandMergeItem : public MergeItem {

@@ -189,12 +189,13 @@ void MergeItem::emitNewItems(const pro::List<MergeKind>& kinds, bool replaceSelf
       if (auto* g = dynamic_cast<GlassMergeItem*>(item)) g->setContentKind(*glassContent);
     const engine::Vec2 to = item->position();
     item->setPosition(from);
-    b->busyCount += 1;
-    // The flight is the item's own action: it never outlives the item.
+    // The flight is the item's own action: it never outlives the item, and an item taken
+    // off mid-flight lets go of the board with it.
+    auto hold = b->holdBusy();
     item->runAction(engine::Sequence::create(
         engine::Ease::create(engine::EaseKind::SineOut, engine::MoveTo::create(0.2f, to)),
-        engine::Call::create([b, item, reportActive] {
-          b->busyCount -= 1;
+        engine::Call::create([b, item, reportActive, hold] {
+          hold->release();
           b->addEmitEffect(pro::IntVec2(item->row, item->col));
           item->onStartLife();
           if (TaskManager* tasks = TaskManager::peekInstance()) {

@@ -80,19 +80,19 @@ void UnlockMergeItem::flyTo(CageMergeItem* cage) {
   cage->opening = true;
   flying = true;
   MergeBoard* b = board;
-  b->busyCount += 1;
+  auto hold = b->holdBusy();
   const engine::Vec2 target = b->getCellPos(cage->row, cage->col);
   const float t = (target - position()).length() / kFlightSpeed;
   b->focus(target, t);
   setLocalZOrder(kFlightZ);
   engine::RefPtr<CageMergeItem> heldCage(cage);
   runAction(engine::Sequence::create(
-      engine::MoveTo::create(t, target), engine::Call::create([this, b, heldCage] {
+      engine::MoveTo::create(t, target), engine::Call::create([this, b, heldCage, hold] {
         // The key is destroyed inside its own flight: it stays alive until this returns.
         engine::RefPtr<UnlockMergeItem> keep(this);
         if (b->getItem(row, col) == this) b->items[row][col] = nullptr;
         destroy();
         if (b->getItem(heldCage->row, heldCage->col) == heldCage.get()) heldCage->unlock();
-        b->busyCount -= 1;
+        hold->release();
       })));
 }
