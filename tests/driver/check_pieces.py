@@ -94,7 +94,7 @@ def check_buttons(before, hit, after, problems):
     if max(gone) > 20:
         problems.append("a button of the left group is still on the board after swap 15")
     if min(kept) < 300:
-        problems.append("the right group, not hit, has left the board too")
+        problems.append("no button of the right group, not hit, shows after swap 15")
 
 
 def main(log28, log19, phones_before, phones_ringing, buttons_before, buttons_hit, buttons_after):
