@@ -219,6 +219,9 @@ void Localization::loadData(int index) {
   _texts.clear();
   TextMap loaded;
   if (_loader->load(_languagePaths[index], loaded)) _texts = std::move(loaded);
+  // Which table a run reads its captions from, for scripted sessions in each language.
+  engine::log::info("Localization: language %d, %zu texts from \"%s\"", index, _texts.size(),
+                    _languagePaths[index]);
 }
 
 void Localization::onLanguageChanged() {

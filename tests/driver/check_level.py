@@ -37,7 +37,9 @@ def kind(n):
     return item_kind(n)[:3]
 
 
-def main(state_path, settings_txt, log_path, tutorial, win, picked, island, back):
+def won_level_problems(state_path, settings_txt, log_path):
+    """What is wrong with the stored end of a won level 1: one bubble with the two picks,
+    top level 2 with stars for level 1, the start, win and bubble lines in the log."""
     problems = []
     bubbles = load_state(state_path)["bubbles"]
     found = [[kind(n) for n in b["contents"]] for b in bubbles]
@@ -55,7 +57,11 @@ def main(state_path, settings_txt, log_path, tutorial, win, picked, island, back
     for line in ("sendLevelLog(II)V 1 0", "sendLevelLog(II)V 1 1", "merge scene: 2 picks in a bubble"):
         if line not in log:
             problems.append("the log lacks '%s'" % line)
+    return problems
 
+
+def main(state_path, settings_txt, log_path, tutorial, win, picked, island, back):
+    problems = won_level_problems(state_path, settings_txt, log_path)
     shot = load(tutorial)
     lit = min(brightness(shot, cell_box(4, 6)), brightness(shot, cell_box(5, 6)))
     dim = max(brightness(shot, cell_box(r, c)) for r, c in ((4, 4), (5, 8), (6, 6), (3, 6), (7, 2)))
