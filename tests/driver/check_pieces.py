@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Checks of the piece shots runs (pieces_shots_runs.sh). Level 28: just before the first
-turn its three telephones look alike; 0.75 s later the two that ring, (2, 3) and (2, 6), are
-turning on, alike, unlike the silent (4, 4) and unlike themselves before, while the silent
-one has not changed. Level 19: the left button group (rows 2 and 3, columns 2 and 3) stands
+"""Checks of the piece shots runs (pieces_shots_runs.sh). Level 28: of its three telephones
+the first turn leaves (4, 4) ringing under seed 28; in two shots 0.1 s apart it has shaken
+from one side to the other and looks unlike the two silent ones, (2, 3) and (2, 6), which
+look alike and keep still. Level 19: the left button group (rows 2 and 3, columns 2 and 3) stands
 on the board 0.3 s after swap 14; 1.3 s after it the group's link lines reach out along its
 row and column, where no line showed before; after swap 15 the group is gone while the
 right group still stands."""
@@ -11,8 +11,8 @@ import sys
 from driver_png import count, load, pixel, report
 
 # Cell (r, c) of the nine-column board in shot pixels: (253.8 + 77.25 c, 51 + 77.25 r).
-RINGING = {"(2, 3)": (486, 205), "(2, 6)": (717, 205)}
-SILENT = ("(4, 4)", (563, 360))
+RINGING = ("(4, 4)", (563, 360))
+SILENT = {"(2, 3)": (486, 205), "(2, 6)": (717, 205)}
 LEFT_GROUP = [(408, 205), (486, 205), (408, 283), (486, 283)]
 RIGHT_GROUP = [(717, 205), (795, 205), (717, 283), (795, 283)]
 # The left group's link lines run between its rows (y 244) and its columns (x 447); these
@@ -49,32 +49,27 @@ def button_cells(shot, cells):
     return [count(shot, (x - 38, y - 10, x + 38, y + 25), button_base) for x, y in cells]
 
 
-def check_phones(before, ringing, problems):
-    silent_name, silent = SILENT
-    for name, p in RINGING.items():
-        alike = cell_change(before, p, before, silent)
-        print("telephones %s and %s before the first turn: %.2f of the cell differs"
-              % (name, silent_name, alike))
-        if alike > 0.15:
-            problems.append("telephones %s and %s differ before any rings" % (name, silent_name))
-    a, b = RINGING.values()
-    pair = cell_change(ringing, a, ringing, b)
-    print("the two ringing telephones: %.2f of the cell differs" % pair)
-    if pair > 0.15:
-        problems.append("the two ringing telephones do not look alike")
-    for name, p in RINGING.items():
-        unlike_silent = cell_change(ringing, p, ringing, silent)
-        unlike_before = cell_change(before, p, ringing, p)
-        print("ringing %s: %.2f unlike the silent one, %.2f unlike itself before"
-              % (name, unlike_silent, unlike_before))
-        if unlike_silent < 0.4:
-            problems.append("ringing telephone %s looks like the silent one" % name)
-        if unlike_before < 0.4:
-            problems.append("telephone %s did not change as it began to ring" % name)
-    still = cell_change(before, silent, ringing, silent)
-    print("silent %s: %.2f unlike itself before" % (silent_name, still))
-    if still > 0.15:
-        problems.append("the silent telephone %s changed too" % silent_name)
+def check_phones(first, second, problems):
+    ringing_name, ringing = RINGING
+    a, b = SILENT.values()
+    for n, shot in enumerate((first, second), 1):
+        pair = cell_change(shot, a, shot, b)
+        print("shot %d: the two silent telephones: %.2f of the cell differs" % (n, pair))
+        if pair > 0.15:
+            problems.append("the silent telephones do not look alike in shot %d" % n)
+    for name, p in SILENT.items():
+        unlike = max(cell_change(shot, ringing, shot, p) for shot in (first, second))
+        moved = cell_change(first, p, second, p)
+        print("silent %s: %.2f unlike the ringing one, %.2f moved between the shots"
+              % (name, unlike, moved))
+        if unlike < 0.25:
+            problems.append("the ringing telephone looks like the silent %s" % name)
+        if moved > 0.1:
+            problems.append("the silent telephone %s moved" % name)
+    shaken = cell_change(first, ringing, second, ringing)
+    print("ringing %s: %.2f moved between the shots" % (ringing_name, shaken))
+    if shaken < 0.25:
+        problems.append("the ringing telephone %s does not shake" % ringing_name)
 
 
 def check_buttons(before, hit, after, problems):
@@ -97,13 +92,13 @@ def check_buttons(before, hit, after, problems):
         problems.append("no button of the right group, not hit, shows after swap 15")
 
 
-def main(log28, log19, phones_before, phones_ringing, buttons_before, buttons_hit, buttons_after):
+def main(log28, log19, phones_first, phones_second, buttons_before, buttons_hit, buttons_after):
     problems = []
     for level, path in (("28", log28), ("19", log19)):
         with open(path) as f:
             if "sendLevelLog(II)V %s 0" % level not in f.read():
                 problems.append("the log lacks level %s's start" % level)
-    check_phones(load(phones_before), load(phones_ringing), problems)
+    check_phones(load(phones_first), load(phones_second), problems)
     check_buttons(load(buttons_before), load(buttons_hit), load(buttons_after), problems)
     return report(problems)
 

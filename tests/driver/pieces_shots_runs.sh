@@ -1,7 +1,7 @@
 #!/bin/sh
 # Levels 28 and 19 in two short offscreen runs, each playing the first swaps of its winning
 # script (level_pieces28.txt, level_pieces19.txt) and stopping once its shots are taken:
-# level 28's telephones as the first ones ring, and level 19's left button
+# level 28's ringing telephone shaking beside two silent ones, and level 19's left button
 # group going off with its link lines and leaving the board.
 # Usage: pieces_shots_runs.sh PELLOWICK WORK_DIR TESTS_DRIVER_DIR
 game=$1 work=$2 here=$3
@@ -14,14 +14,14 @@ first_swaps() {
   head -n $((9 + 3 * $2)) "$here/level_pieces$1.txt"
 }
 
-# Level 28: the telephones ring at the first turn, once the goal popup has gone; a shot just
-# before (all three alike) and one 0.75 s later, the ringing ones turned on.
+# Level 28: the telephones ring at the first turn, once the goal popup has gone; the one that
+# rings shakes, so two shots 0.1 s apart a second later catch it leaning one way, then the other.
 {
   first_swaps 28 0
-  echo "wait 5.0"
-  echo "screenshot phones_before.png"
-  echo "wait 0.75"
-  echo "screenshot phones_ringing.png"
+  echo "wait 5.9"
+  echo "screenshot phones_shake1.png"
+  echo "wait 0.1"
+  echo "screenshot phones_shake2.png"
   echo "quit"
 } >phones.txt
 # Level 19: swap 14 sets off the left button group; shots 0.3 s after it (not yet reached),
@@ -45,5 +45,5 @@ for n in 28 19; do
   run_game level$n --offscreen --seed $n --data-dir "$work/data$n" --setting firsttutorial=true \
       --setting toplevel=$n --start-time $start --script "$work/$script"
 done
-python3 "$here/check_pieces.py" level28.log level19.log phones_before.png phones_ringing.png \
+python3 "$here/check_pieces.py" level28.log level19.log phones_shake1.png phones_shake2.png \
     buttons_before.png buttons_hit.png buttons_after.png

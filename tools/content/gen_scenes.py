@@ -149,15 +149,28 @@ def find(nodes, path):
     return None
 
 
-def default_tracks(scene, target, start, end, anim):
-    """Keys that make an animation visible when no override draws it."""
+def default_tracks(scene, target, start, end, anim, fades=False):
+    """Keys that make an animation visible when no override draws it. `fades`: another
+    animation of the scene keys the target's opacity."""
     t = target
     if anim.loop:
         mid = (start + end) // 2
-        return [{"target": t, "property": "scale",
-                 "keys": [{"frame": start, "value": 1, "ease": "sineInOut"},
-                          {"frame": mid, "value": 1.06, "ease": "sineInOut"},
-                          {"frame": end, "value": 1}]}]
+        # Opaque at both ends: otherwise the loop blends towards the next animation's first
+        # key (often transparent) and the piece fades out every cycle.
+        tracks = [{"target": t, "property": "scale",
+                   "keys": [{"frame": start, "value": 1, "ease": "sineInOut"},
+                            {"frame": mid, "value": 1.06, "ease": "sineInOut"},
+                            {"frame": end, "value": 1}]}]
+        if fades:
+            tracks.append({"target": t, "property": "opacity",
+                           "keys": [{"frame": start, "value": 255}, {"frame": end, "value": 255}]})
+        if anim.name == "active":  # a ringing or working piece shakes, so it reads apart
+            step = max(1, (end - start) // 6)
+            tracks.append({"target": t, "property": "rotation",
+                           "keys": [{"frame": min(start + i * step, end), "value": v}
+                                    for i, v in enumerate((0, -12, 12, -12, 12, 0))]
+                           + [{"frame": end, "value": 0}]})
+        return tracks
     return [{"target": t, "property": "scale",
              "keys": [{"frame": start, "value": 0.3, "ease": "backOut"},
                       {"frame": min(start + 12, end), "value": 1}, {"frame": end, "value": 1}]},
@@ -208,13 +221,16 @@ def build_scene(scene, ov):
                 root["children"].append({"type": "Sprite", "name": "_fx",
                                          "image": "images/plist/img_effect/star.png"})
         own = ov.get("tracks", {})
+        fades = any(not a.loop and a.name not in own for a in scene.anims) or any(
+            tr["target"] == fx_target and tr["property"] == "opacity"
+            for recipe in own.values() for tr in recipe)
         for a in scene.anims:
             start, end = cursor, cursor + a.length
             if a.name != M.WHOLE:
                 animations.append({"name": a.name, "start": start, "end": end})
             recipe = own.get(a.name)
             if recipe is None:
-                tracks += default_tracks(scene, fx_target, start, end, a)
+                tracks += default_tracks(scene, fx_target, start, end, a, fades)
             else:
                 for tr in recipe:  # frames relative to the animation's start
                     tracks.append({"target": tr["target"], "property": tr["property"],
