@@ -5,6 +5,8 @@ board holds that diamond on the chest's cell (40, 7), the chest gone, and no gla
 import json
 import sys
 
+from driver_png import report
+
 DIAMOND, GLASS = 8, 14
 CELL = (40, 7)
 
@@ -36,9 +38,7 @@ def main(state_path, log_path, store_path):
         store = f.read().split()
     if store[-1] != "30":
         problems.append("diamonds changed to %s for a video offer" % store[-1])
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_level import load, pixel  # noqa: E402
+from driver_png import load, pixel, report  # noqa: E402
 
 JELLY = [(r, c) for r in range(2, 5) for c in range(4, 7)]
 COUNT_BOX = (50, 440, 110, 472)  # image box of the jelly target's count
@@ -51,9 +51,7 @@ def main(*paths):
             problems.append("move %d cleared jelly but the target count stayed" % i)
         if not went and n >= 40:
             problems.append("move %d changed the jelly count without clearing a jelly cell" % i)
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

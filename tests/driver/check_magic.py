@@ -3,21 +3,13 @@
 dialog, Unlock paid 899 of the 1000 diamonds and stored the island as unlocked (the witch's
 region stays 1), and the islet that was drawn under clouds is drawn bare, green land."""
 import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import load, report
 
 REGION = 93
 # The islet on screen once the camera has come east (image rows top down).
 ISLET = (650, 260, 1130, 450)
-
-
-def load(path):
-    with open(path, "rb") as f:
-        return png2ppm.decode(f.read())
 
 
 def counts(shot):
@@ -62,9 +54,7 @@ def main(log_path, store_path, state_path, fogged, dialog, unlocked):
         problems.append("no bare land drawn on the islet (%d green)" % px["unlocked"][1])
     if px["dialog"][1] > px["unlocked"][1] // 4:
         problems.append("the dialog's dim mask does not cover the island")
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":

@@ -3,20 +3,12 @@
 from the quit level, not on the launch's entry; mid-slide its panel stands well below where it rests, the island shows undimmed
 above it both times, and Rate stored the rating and the prompt's level, asked the host for
 the store page and added 1000 gold to the 5 held."""
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "content"))
-import png2ppm  # noqa: E402
+from driver_png import load, report
 
 REST_TOP = 163  # the panel's top edge at rest, image rows top down
 SKY = (300, 110, 1000, 130)  # island above the panel
-
-
-def load(path):
-    with open(path, "rb") as f:
-        return png2ppm.decode(f.read())
 
 
 def panel_top(shot):
@@ -69,9 +61,7 @@ def main(log_path, store_path, sliding, rest):
         problems.append("mid-slide the panel is not on its way up from below")
     if min(light.values()) < 250 or abs(light["sliding"] - light["rest"]) > 40:
         problems.append("the island above the prompt is dimmed or changed")
-    for p in problems:
-        print("problem: " + p)
-    return 1 if problems else 0
+    return report(problems)
 
 
 if __name__ == "__main__":
